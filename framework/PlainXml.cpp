@@ -1,5 +1,7 @@
 #include "framework/PlainXml.h"
 
+#include "framework/RegularFile.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstring>
@@ -296,6 +298,39 @@ bool isPlain (const char* text, size_t size, int depthLimit)
                 return false;
         }
     }
+}
+
+Limits limitsFor (Source source)
+{
+    // Provisional bounds, far above anything the product writes.
+    switch (source)
+    {
+        case Source::stateChunk:     return { 4u << 20, maxDepth };
+        case Source::groupFile:      return { 16u << 20, maxDepth };
+        case Source::settingsFile:   return { 4u << 20, maxDepth };
+        case Source::layoutDocument: return { 1u << 20, maxDepth };
+    }
+    return { 0, 0 };
+}
+
+std::unique_ptr<juce::XmlElement> parse (const void* utf8, std::size_t size, Source source)
+{
+    const auto limits = limitsFor (source);
+    const auto* text = static_cast<const char*> (utf8);
+    if (text == nullptr || size > limits.maxBytes || std::memchr (text, 0, size) != nullptr
+        || ! isPlain (text, size, limits.maxDepth))
+        return {};
+
+    return juce::parseXML (juce::String::fromUTF8 (text, (int) size));
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file, Source source)
+{
+    const auto bytes = RegularFile::read (file, limitsFor (source).maxBytes);
+    if (! bytes.has_value())
+        return {};
+
+    return parse (bytes->getData(), bytes->getSize(), source);
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <memory>
 
 // XML that comes from outside (host chunks, the stored default state, preset files)
@@ -22,6 +23,30 @@ constexpr int maxDepth = 64;
 // entities only the five named ones and numeric ones; comments, processing
 // instructions and CDATA closed; elements nested at most `depthLimit` deep.
 bool isPlain (const char* text, size_t size, int depthLimit = maxDepth);
+
+// Where a document comes from; each kind has its own bounds.
+enum class Source
+{
+    stateChunk,     // the host's 'juce' chunk, the stored default state
+    groupFile,      // a ".presets" file in the presets folder
+    settingsFile,   // the user settings file
+    layoutDocument  // a module panel's layout
+};
+
+struct Limits
+{
+    std::size_t maxBytes;
+    int maxDepth;
+};
+
+Limits limitsFor (Source source);
+
+// The document element of `size` bytes of UTF-8, or null when they are beyond the
+// bounds of `source`, not plain or not XML.
+std::unique_ptr<juce::XmlElement> parse (const void* utf8, std::size_t size, Source source);
+
+// The same for a file: read only when it is a regular file within the bounds.
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file, Source source);
 
 // The document element, or null when the text is not plain or not XML.
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
