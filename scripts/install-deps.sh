@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   juce-modules-source robin-map-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -26,12 +26,12 @@ run_suite() {
 for stage in "${stages[@]}"; do
   echo "=== $stage ==="
   case "$stage" in
-    plain) run_suite build ;;
+    plain) run_suite build -DTARNELLO_WARNINGS_AS_ERRORS=ON ;;
     asan)  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
              run_suite build-asan -DTARNELLO_SANITIZE=address -DTARNELLO_BUILD_BENCHMARKS=OFF ;;
     tsan)  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
              run_suite build-tsan -DTARNELLO_SANITIZE=thread -DTARNELLO_BUILD_BENCHMARKS=OFF ;;
-    fuzz)  if [ -x scripts/fuzz.sh ]; then bash scripts/fuzz.sh; else echo "no fuzz targets yet"; fi ;;
+    fuzz)  bash scripts/fuzz.sh ;;
     *) echo "unknown stage: $stage" >&2; exit 2 ;;
   esac
 done
