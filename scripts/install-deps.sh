@@ -11,6 +11,7 @@ packages=(
   fonts-roboto-unhinted
   libflac-dev libvorbis-dev libogg-dev
   groff xvfb xauth
+  poppler-utils netpbm ghostscript fonts-urw-base35
   libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxtst-dev
 )
 
