@@ -1,24 +1,8 @@
 #include "editor/ModuleControlAttachment.h"
 
 #include "framework/HostParameter.h"
+#include "framework/ModuleIntParam.h"
 #include "framework/ModuleParam.h"
-
-#include <cmath>
-
-namespace
-{
-bool startsWithNumber (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    while (p.isWhitespace())
-        ++p;
-    if (*p == '-' || *p == '+')
-        ++p;
-    if (*p == '.')
-        ++p;
-    return juce::CharacterFunctions::isDigit (*p);
-}
-} // namespace
 
 int ModuleControlAttachment::getHostParamIndex()
 {
@@ -33,20 +17,20 @@ int ModuleControlAttachment::getParamIndex()
     return param != nullptr ? param->paramIndex : -1;
 }
 
-std::optional<double> ModuleControlAttachment::typedValue (const juce::String& text, double start, double end)
+std::optional<double> ModuleControlAttachment::typedValue (const juce::String& text, const ModuleParam& param)
 {
-    if (! startsWithNumber (text))
+    // Typing back the text a control shows gives that value, even where the text is a
+    // number the host would take as an index.
+    if (auto* choice = dynamic_cast<const ModuleEnumParam*> (&param))
+        if (const int shown = choice->choices.indexOf (text.trim()); shown >= 0)
+            return (double) shown;
+
+    const auto read = param.readTypedValue (text);
+    if (! read.has_value())
         return std::nullopt;
 
-    const double read = text.getDoubleValue();
-    if (std::isnan (read))
-        return std::nullopt;
-
-    // Values travel at the host's float precision. Clamp here: a parameter whose
-    // range snaps through a function of its own is not clamped by the range, and a
-    // typed 99999 must not reach the module.
-    const double limit = (double) std::numeric_limits<float>::max();
-    const double narrowed = (double) (float) juce::jlimit (-limit, limit, read);
-    const double hi = juce::jmax (start, end);
-    return juce::jlimit (start, hi, narrowed);
+    // Clamp here: a parameter whose range snaps through a function of its own is not
+    // clamped by the range, and a typed 99999 must not reach the module.
+    const double start = param.range.start;
+    return juce::jlimit (start, juce::jmax (start, param.range.end), *read);
 }

@@ -508,9 +508,10 @@ void ModuleEditorFromXml::createKnob (const juce::ValueTree& element, juce::Comp
 
     auto start = degreesToRadians (a.inheritedInteger ("startAngle", 210));
     auto end = degreesToRadians (a.inheritedInteger ("endAngle", 510));
-    // The slider only takes angles in 0..4 pi with the end past the start.
+    // The slider takes angles from 0 up to (not including) 4 pi, in either order: a
+    // sweep that runs backwards turns the knob the other way.
     const auto limit = 4.0f * juce::MathConstants<float>::pi;
-    if (! (start >= 0.0f && start < limit && end >= 0.0f && end < limit && end > start))
+    if (! (start >= 0.0f && start < limit && end >= 0.0f && end < limit))
     {
         start = degreesToRadians (210);
         end = degreesToRadians (510);
@@ -615,17 +616,26 @@ LabelForControl* ModuleEditorFromXml::setFloatingLabelForSlider (LabeledSlider* 
     return label;
 }
 
-void ModuleEditorFromXml::onTimer()
+bool ModuleEditorFromXml::takeRefresh (ModuleProcessor& m)
 {
-    auto m = getModule();
-    if (m == nullptr)
-        return;
+    // Cleared before the push, so that a change landing during the push raises it again;
+    // acquiring, so that the values the module changed before raising it are seen.
+    return m.needsRefresh.exchange (false, std::memory_order_acquire);
+}
+
+void ModuleEditorFromXml::refreshControls (ModuleProcessor& m, bool changed)
+{
     for (size_t i = 0; i < meters.size(); ++i)
-        meters[i]->setNormalized (m->getMeterValue ((int) i));
-    // Cleared before the push, so that a change landing during the push raises it again.
-    if (m->needsRefresh.exchange (false, std::memory_order_relaxed))
+        meters[i]->setNormalized (m.getMeterValue ((int) i));
+    if (changed)
         for (auto* attachment : attachments)
             attachment->onTimer();
+}
+
+void ModuleEditorFromXml::onTimer()
+{
+    if (auto m = getModule())
+        refreshControls (*m, takeRefresh (*m));
 }
 
 void ModuleEditorFromXml::setShowControlValues (bool show)

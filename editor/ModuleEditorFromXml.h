@@ -63,6 +63,13 @@ public:
     // Told of every attribute the builder looks up (tests find unread attributes with it).
     LayoutReadObserver readObserver;
 
+protected:
+    // Takes the module's refresh flag, once per tick: whatever a tick does on a change
+    // it learns from this one answer, so a change landing mid-tick waits whole for the next.
+    static bool takeRefresh (ModuleProcessor& module);
+    // A tick's work once the flag is taken: the meters, then every control when `changed`.
+    void refreshControls (ModuleProcessor& module, bool changed);
+
 private:
     void buildChildren (const juce::ValueTree& root, juce::Component* container, ModuleProcessor& module);
     void buildElement (const juce::ValueTree& element, juce::Component* container, ModuleProcessor& module);

@@ -32,7 +32,7 @@ void ModuleLabelAttachment::labelTextChanged (juce::Label* l)
     if (param == nullptr || l == nullptr)
         return;
 
-    if (const auto typed = typedValue (l->getText(), param->range.start, param->range.end))
+    if (const auto typed = typedValue (l->getText(), *param))
         param->setValueNotifyingHost (*typed);
     else
         l->setText (param->getDisplayValue(), juce::dontSendNotification);

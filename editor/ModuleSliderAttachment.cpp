@@ -59,6 +59,9 @@ void ModuleSliderAttachment::sliderValueChanged (juce::Slider* s)
 
     param->setValueNotifyingHost (s->getValue());
 
+    // The label reads the value reached now, not the one of the last refresh.
+    if (auto* l = label.getComponent())
+        l->setText (param->getDisplayValue(), juce::dontSendNotification);
     if (auto* own = slider.getComponent())
         own->startShowingFloatingLabel();
 }
@@ -69,7 +72,7 @@ void ModuleSliderAttachment::labelTextChanged (juce::Label* l)
     if (param == nullptr || s == nullptr || l == nullptr)
         return;
 
-    const auto typed = typedValue (l->getText(), param->range.start, param->range.end);
+    const auto typed = typedValue (l->getText(), *param);
     if (! typed)
     {
         l->setText (param->getDisplayValue(), juce::dontSendNotification);

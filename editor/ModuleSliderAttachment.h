@@ -6,8 +6,9 @@
 
 // A knob and its floating value label (may be null). Dragging opens and closes one
 // host gesture, whose end records an undo point; every move writes the value and
-// shows the floating label. Text typed into the label is read as a number, kept
-// within the parameter's range, and moves the knob; text with no number is ignored.
+// shows it in the floating label. Text typed into the label is read as the parameter
+// reads a host's text, kept within the parameter's range, and moves the knob; text
+// that names no value is ignored.
 class ModuleSliderAttachment : public ModuleControlAttachment,
                                public juce::Slider::Listener,
                                public juce::Label::Listener

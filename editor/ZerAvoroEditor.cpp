@@ -41,7 +41,12 @@ void ZerAvoroEditor::afterGuiGenerated()
 void ZerAvoroEditor::onTimer()
 {
     auto m = getModule();
-    if (m != nullptr && m->needsRefresh.load (std::memory_order_relaxed))
+    if (m == nullptr)
+        return;
+
+    // One reading of the flag for the switch and the push alike.
+    const bool changed = takeRefresh (*m);
+    if (changed)
     {
         if (auto* delaySync = m->getParam ("Delay Sync"))
         {
@@ -56,7 +61,7 @@ void ZerAvoroEditor::onTimer()
                 noteCaption->setVisible (synced);
         }
     }
-    ModuleEditorFromXml::onTimer();
+    refreshControls (*m, changed);
 }
 
 void ZerAvoroEditor::resized()

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/ModuleIntParam.h"
 #include "framework/ModuleProcessor.h"
-#include "framework/ParamText.h"
 
 namespace
 {
@@ -17,13 +15,6 @@ void releaseBackPointer (ModuleParam* param, HostParameter* host)
         HostParameter* expected = host;
         param->hostParameter.compare_exchange_strong (expected, nullptr, std::memory_order_acq_rel);
     }
-}
-
-const juce::StringArray* choicesOf (const ModuleParam& param)
-{
-    if (auto* choice = dynamic_cast<const ModuleEnumParam*> (&param))
-        return &choice->choices;
-    return nullptr;
 }
 } // namespace
 
@@ -148,14 +139,10 @@ float HostParameter::getValueForText (const juce::String& text) const
     // A text that is no value of this parameter gives no position at all, so
     // that the host refuses it instead of setting a value nobody typed.
     auto& param = *b->param;
-    const auto* choices = choicesOf (param);
-    const auto v = choices != nullptr ? ParamText::readChoice (text, *choices) : ParamText::readQuantity (text, param.unit);
+    const auto v = param.readTypedValue (text);
     if (! v.has_value())
         return std::numeric_limits<float>::quiet_NaN();
-
-    // Read at the host's float precision, as any typed value is.
-    const double limit = (double) std::numeric_limits<float>::max();
-    return (float) param.getNormalizedFor ((double) (float) juce::jlimit (-limit, limit, *v));
+    return (float) param.getNormalizedFor (*v);
 }
 
 bool HostParameter::isMetaParameter() const

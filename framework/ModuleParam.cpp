@@ -1,10 +1,25 @@
 #include "framework/ModuleParam.h"
 
 #include <cmath>
+#include <limits>
 
 #include "framework/HostParameter.h"
+#include "framework/ModuleIntParam.h"
+#include "framework/ParamText.h"
 
 void ModuleParam::Listener::paramEndChangeGesture (ModuleParam*) {}
+
+std::optional<double> ModuleParam::readTypedValue (const juce::String& text) const
+{
+    const auto* choice = dynamic_cast<const ModuleEnumParam*> (this);
+    const auto v = choice != nullptr ? ParamText::readChoice (text, choice->choices) : ParamText::readQuantity (text, unit);
+    if (! v.has_value())
+        return std::nullopt;
+
+    // A magnitude beyond float saturates instead of overflowing the narrowing.
+    const double limit = (double) std::numeric_limits<float>::max();
+    return (double) (float) juce::jlimit (-limit, limit, *v);
+}
 
 ModuleParam::ModuleParam (Listener* paramListener, const juce::String& paramName, double defaultVal,
                           double minimum, double maximum, double step, const juce::String& unitLabel)

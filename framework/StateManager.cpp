@@ -9,14 +9,22 @@ StateManager::StateManager (int maxStates, SaveCallback saveStateIn, LoadCallbac
     history.maxStates = juce::jmax (1, maxStates);
 }
 
-void StateManager::saveToHistoricalStates()
+std::unique_ptr<juce::XmlElement> StateManager::snapshotOfPresentState() const
 {
-    const juce::ScopedLock sl (stateLock);
-
     auto snapshot = std::make_unique<juce::XmlElement> ("State");
     if (saveState)
         saveState (snapshot.get());
+    return snapshot;
+}
 
+void StateManager::saveToHistoricalStates()
+{
+    const juce::ScopedLock sl (stateLock);
+    record (snapshotOfPresentState());
+}
+
+void StateManager::record (std::unique_ptr<juce::XmlElement> snapshot)
+{
     while (history.undoStates.size() >= history.maxStates)
         history.undoStates.removeLast();
 
@@ -55,6 +63,18 @@ void StateManager::step (juce::OwnedArray<juce::XmlElement>& from, juce::OwnedAr
 
     if (from.isEmpty())
         return;
+
+    if (history.current != nullptr && saveState)
+    {
+        auto present = snapshotOfPresentState();
+        if (! present->isEquivalentTo (history.current.get(), false))
+        {
+            record (std::move (present));
+            // On the way forward that was a new change, and it ended the redo list.
+            if (from.isEmpty())
+                return;
+        }
+    }
 
     if (history.current != nullptr)
         to.insert (0, history.current.release());

@@ -35,6 +35,11 @@ public:
 
     bool canUndo() const;
     bool canRedo() const;
+    // Both first record the present state when it differs from the current snapshot
+    // (a switch or a menu records none of its own), so that no step loses a change:
+    // undo goes back to the last recorded state, and a redo after it returns to the
+    // state as it was before the undo. A change made after an undo is a new change:
+    // redo keeps it, and the redo list ends there.
     void undo();
     void redo();
 
@@ -50,6 +55,9 @@ public:
     juce::CriticalSection stateLock;
 
 private:
+    // Makes `snapshot` current, the current one the newest undo entry; ends the redo list.
+    void record (std::unique_ptr<juce::XmlElement> snapshot);
+    std::unique_ptr<juce::XmlElement> snapshotOfPresentState() const;
     // Moves the present snapshot to the front of `to` and loads the newest of `from`.
     void step (juce::OwnedArray<juce::XmlElement>& from, juce::OwnedArray<juce::XmlElement>& to);
 };

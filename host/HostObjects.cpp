@@ -38,6 +38,23 @@ std::string hex (uint32_t value)
     std::snprintf (text, sizeof (text), "0x%08X", value);
     return text;
 }
+
+// Both direct procedure calls: the call recorded under its own name, then the
+// procedure kept, with its properties and a new id, unless the host is set to refuse it.
+ACFRESULT addDirectProcessProc (StandInHost& host, const char* call, ProcessProcRecord proc, IACFUnknown* properties,
+                                std::vector<ProcessProcRecord>& into, AAX_CTypeID* outProcID)
+{
+    proc.properties = HostPropertyMap::snapshotOf (properties);
+    proc.procID = sNextProcID.fetch_add (1);
+    host.recordDescriptionCall (call);
+    const ACFRESULT answer = host.config().processProcResult;
+    if (ACFFAILED (answer))
+        return answer;
+    into.push_back (std::move (proc));
+    if (outProcID != nullptr)
+        *outProcID = into.back().procID;
+    return answer;
+}
 } // namespace
 
 //==============================================================================
@@ -323,16 +340,7 @@ ACFRESULT HostComponentDescriptor::AddProcessProc_Native (AAX_CProcessProc proce
     proc.processProc = reinterpret_cast<const void*> (processProc);
     proc.instanceInitProc = reinterpret_cast<const void*> (instanceInitProc);
     proc.backgroundProc = reinterpret_cast<const void*> (backgroundProc);
-    proc.properties = HostPropertyMap::snapshotOf (properties);
-    proc.procID = sNextProcID.fetch_add (1);
-    host().recordDescriptionCall ("AddProcessProc_Native");
-    const ACFRESULT answer = host().config().processProcResult;
-    if (ACFFAILED (answer))
-        return answer;
-    mRecord.processProcs.push_back (proc);
-    if (outProcID != nullptr)
-        *outProcID = proc.procID;
-    return answer;
+    return addDirectProcessProc (host(), "AddProcessProc_Native", std::move (proc), properties, mRecord.processProcs, outProcID);
 }
 
 ACFRESULT HostComponentDescriptor::AddProcessProc_TI (const char* dllFileName, const char* processProcSymbol,
@@ -343,16 +351,7 @@ ACFRESULT HostComponentDescriptor::AddProcessProc_TI (const char* dllFileName, c
     proc.native = false;
     proc.dllFileName = textOf (dllFileName);
     proc.processProcSymbol = textOf (processProcSymbol);
-    proc.properties = HostPropertyMap::snapshotOf (properties);
-    proc.procID = sNextProcID.fetch_add (1);
-    host().recordDescriptionCall ("AddProcessProc_Native");
-    const ACFRESULT answer = host().config().processProcResult;
-    if (ACFFAILED (answer))
-        return answer;
-    mRecord.processProcs.push_back (proc);
-    if (outProcID != nullptr)
-        *outProcID = proc.procID;
-    return answer;
+    return addDirectProcessProc (host(), "AddProcessProc_TI", std::move (proc), properties, mRecord.processProcs, outProcID);
 }
 
 ACFRESULT HostComponentDescriptor::AddProcessProc (IACFUnknown* properties, AAX_CTypeID* outProcIDs, int32_t procIDsSize)

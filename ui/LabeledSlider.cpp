@@ -64,8 +64,24 @@ void LabeledSlider::fadeInLabel()
     animator->animateComponent (floatingLabel, floatingLabel->getBounds(), 1.0f, fadeInMs, false, 1.0, 1.0);
 }
 
+bool LabeledSlider::isVisibleToLabel() const
+{
+    const auto* labelParent = floatingLabel != nullptr ? floatingLabel->getParentComponent() : nullptr;
+    for (const juce::Component* c = this; c != nullptr && c != labelParent; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+    return true;
+}
+
 void LabeledSlider::startShowingFloatingLabel()
 {
+    if (! isVisibleToLabel())
+    {
+        // The push at set-up may come while hidden; it is spent all the same.
+        skipNextShow = false;
+        return;
+    }
+
     if (floatingLabel != nullptr)
         floatingLabel->toFront (false);
 
@@ -103,6 +119,20 @@ void LabeledSlider::timerCallback()
     }
 
     stopTimer();
+}
+
+void LabeledSlider::visibilityChanged()
+{
+    juce::Slider::visibilityChanged();
+    // A knob that goes takes its value label with it, or the label would stand over
+    // the knob shown in its place.
+    if (! isVisible() && floatingLabel != nullptr)
+    {
+        stopTimer();
+        animator->cancelAnimation (floatingLabel, false);
+        floatingLabel->hideEditor (true);
+        floatingLabel->setVisible (false);
+    }
 }
 
 void LabeledSlider::mouseDown (const juce::MouseEvent& e)

@@ -45,7 +45,9 @@ public:
     int getFadeInTime() const noexcept { return fadeInMs; }
 
     // Shows the floating label and (re)arms its hiding; the first call after
-    // construction shows nothing, so the value pushed at set-up stays quiet.
+    // construction shows nothing, so the value pushed at set-up stays quiet. A slider
+    // that is not visible shows nothing: two knobs may share one place and one label
+    // box, and only the one shown may speak there.
     void startShowingFloatingLabel();
 
     bool isReleased() const noexcept { return released; }
@@ -57,9 +59,12 @@ public:
     void stoppedDragging() override;
     double snapValue (double attemptedValue, juce::Slider::DragMode dragMode) override;
     void timerCallback() override;
+    void visibilityChanged() override;
 
 private:
     void fadeInLabel();
+    // Visible itself, and every parent up to the one that holds the label.
+    bool isVisibleToLabel() const;
 
     juce::Array<double> snapList;
     double snapInterval = 0.0;

@@ -143,9 +143,13 @@ void ModalPanel::TitleBar::resized()
 ModalPanel::ModalPanel()
 {
     setInterceptsMouseClicks (true, true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-ModalPanel::~ModalPanel() = default;
+ModalPanel::~ModalPanel()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
 
 void ModalPanel::paint (juce::Graphics& g)
 {
@@ -176,6 +180,42 @@ void ModalPanel::closeDialog()
 {
     dialog.reset();
     setVisible (false);
+}
+
+namespace
+{
+juce::TextEditor* firstTypingField (juce::Component& root)
+{
+    if (auto* field = dynamic_cast<juce::TextEditor*> (&root))
+        if (field->isShowing() && field->isEnabled() && ! field->isReadOnly() && field->getWantsKeyboardFocus())
+            return field;
+    for (auto* child : root.getChildren())
+        if (auto* found = firstTypingField (*child))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+void ModalPanel::focusDialogField()
+{
+    if (dialog == nullptr)
+        return;
+    if (auto* field = firstTypingField (*dialog); field != nullptr && ! field->hasKeyboardFocus (false))
+        field->grabKeyboardFocus();
+}
+
+void ModalPanel::globalFocusChanged (juce::Component* focused)
+{
+    // A window that gets the keyboard back (after a menu that opened this dialog, say)
+    // hands it to what had it before, behind the overlay. Focus inside the dialog is
+    // the user's choice, and another window's is none of the panel's business.
+    if (dialog == nullptr || ! isShowing() || focused == nullptr)
+        return;
+    if (focused == dialog.get() || dialog->isParentOf (focused))
+        return;
+    if (focused->getTopLevelComponent() != getTopLevelComponent())
+        return;
+    focusDialogField();
 }
 
 //==============================================================================
@@ -349,6 +389,8 @@ void ModalEditorBase::showModalDialogTopCentred (juce::Component* dialog, int wi
         shown->setBounds (x, top, w, height);
         panel.setVisible (true);
         panel.toFront (true);
+        // Typing goes straight into the dialog's name field.
+        panel.focusDialogField();
     }
     else
     {

@@ -25,8 +25,11 @@ struct DialogLayout
 };
 
 // The translucent overlay over the whole editor that holds the one dialog shown.
-// It owns the dialog and is visible exactly while it holds one.
-class ModalPanel : public juce::Component
+// It owns the dialog and is visible exactly while it holds one. While it shows a
+// dialog, the keyboard belongs to the dialog: keyboard focus that lands in the editor
+// behind the overlay goes to the dialog's text field.
+class ModalPanel : public juce::Component,
+                   private juce::FocusChangeListener
 {
 public:
     class TitleBar : public juce::Component
@@ -91,7 +94,12 @@ public:
     // Deletes the dialog and hides the panel.
     void closeDialog();
 
+    // Gives the keyboard to the dialog's first text field that can take typing, if any.
+    void focusDialogField();
+
 private:
+    void globalFocusChanged (juce::Component* focused) override;
+
     std::unique_ptr<juce::Component> dialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModalPanel)

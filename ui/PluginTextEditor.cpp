@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
+
 PluginTextEditor::PluginTextEditor (const juce::String& nameOfComponent)
     : juce::TextEditor (nameOfComponent), isReaper (&PluginTextEditor::hostIsReaper)
 {
@@ -50,6 +52,10 @@ void PluginTextEditor::focusGained (juce::Component::FocusChangeType cause)
         const juce::Component::SafePointer<juce::Component> self (this);
         savedParent = getParentComponent();
         savedPosition = getPosition();
+        // Taken before the move: the desktop places the window by this scale.
+        parentScale = juce::Component::getApproximateScaleFactorForComponent (savedParent.getComponent());
+        if (! (std::isfinite (parentScale) && parentScale > 0.0f))
+            parentScale = 1.0f;
 
         moving = true;
         addToDesktop (juce::ComponentPeer::windowIsTemporary, nullptr);
@@ -79,8 +85,14 @@ void PluginTextEditor::focusLost (juce::Component::FocusChangeType cause)
             setTopLeftPosition (savedPosition);
         }
         setAlwaysOnTop (false);
+        parentScale = 1.0f;
         moving = false;
     }
 
     juce::TextEditor::focusLost (cause);
+}
+
+float PluginTextEditor::getDesktopScaleFactor() const
+{
+    return juce::TextEditor::getDesktopScaleFactor() * parentScale;
 }

@@ -20,6 +20,9 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (juce::Component::FocusChangeType cause) override;
     void focusLost (juce::Component::FocusChangeType cause) override;
+    // On the desktop, the scale its dialog was drawn at, so that the window of its own
+    // covers the field as it was shown.
+    float getDesktopScaleFactor() const override;
 
     // Whether the plug-in runs in REAPER; tests put their own answer in.
     void setHostIsReaperCheck (HostCheck check);
@@ -32,6 +35,7 @@ private:
     HostCheck isReaper;
     juce::Point<int> savedPosition;
     juce::Component::SafePointer<juce::Component> savedParent;
+    float parentScale = 1.0f; // the saved parent's scale on screen, relative to the desktop's
     bool moving = false; // focus calls that arrive while the field changes windows
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginTextEditor)

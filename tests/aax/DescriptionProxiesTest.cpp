@@ -407,6 +407,27 @@ TEST_F (AddProcessProc, NativeProceduresComeFromThePointerProperties)
     EXPECT_TRUE (host.traces().empty());
 }
 
+TEST_F (AddProcessProc, TheHostRecordsEachDirectCallUnderItsOwnName)
+{
+    AAX_VComponentDescriptor component (host.unknown());
+    AAX_VPropertyMap* map = component.NewPropertyMap();
+    map->AddProperty (13, 0x6A636161);
+    host.clearRecords();
+
+    EXPECT_EQ (component.AddProcessProc_TI ("chip.dll", "Process", map), AAX_SUCCESS);
+    EXPECT_EQ (component.AddProcessProc_Native (&TestProcess, map), AAX_SUCCESS);
+    EXPECT_EQ (host.descriptionCalls(), (std::vector<std::string> { "AddProcessProc_TI", "AddProcessProc_Native" }));
+
+    const auto& record = HostRecord (component);
+    ASSERT_EQ (record.processProcs.size(), 2u);
+    EXPECT_FALSE (record.processProcs[0].native);
+    EXPECT_EQ (record.processProcs[0].dllFileName, "chip.dll");
+    EXPECT_EQ (record.processProcs[0].processProcSymbol, "Process");
+    EXPECT_TRUE (record.processProcs[1].native);
+    EXPECT_EQ (record.processProcs[1].processProc, reinterpret_cast<const void*> (&TestProcess));
+    EXPECT_NE (record.processProcs[0].procID, record.processProcs[1].procID);
+}
+
 TEST_F (AddProcessProc, MissingNativeProcedureIsNeverRegistered)
 {
     AAX_VComponentDescriptor component (host.unknown());

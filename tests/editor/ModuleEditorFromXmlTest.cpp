@@ -456,7 +456,9 @@ TEST_F (LayoutVocabulary, VectorKnobsReadStyleAnglesSpeedAndPlaceTheirFloatingLa
         <control type="knob" id="plain" param="Gain" bounds="100, 50, 60, 60" label="-1, 4, 40, 14" help="Level"/>
         <control type="knob" id="bar" param="Gain" style="hozirontalBar" speed="2"/>
         <control type="knob" id="spelled" param="Gain" style="horizontalBar" startAngle="0" endAngle="180"/>
-        <control type="knob" id="vertical" param="Gain" style="verticalBar" startAngle="400" endAngle="100"/>)"));
+        <control type="knob" id="vertical" param="Gain" style="verticalBar" startAngle="400" endAngle="100"/>
+        <control type="knob" id="full" param="Gain" startAngle="0" endAngle="720"/>
+        <control type="knob" id="below" param="Gain" startAngle="-10" endAngle="300"/>)"));
     auto* plain = built.find<KnobControl> ("plain");
     auto* bar = built.find<KnobControl> ("bar");
     auto* spelled = built.find<KnobControl> ("spelled");
@@ -487,8 +489,17 @@ TEST_F (LayoutVocabulary, VectorKnobsReadStyleAnglesSpeedAndPlaceTheirFloatingLa
     EXPECT_EQ (plain->trackFillColour, juce::Colour (0xffebbf8a));
     EXPECT_EQ (plain->shadowColour, juce::Colour (0x99000000));
     EXPECT_DOUBLE_EQ (plain->trackFillStart, 0.0);
-    // An end before the start is no sweep: the default one instead.
-    EXPECT_FLOAT_EQ (vertical->getRotaryParameters().startAngleRadians, 210.0f * 3.1415927f / 180.0f);
+    // A sweep that runs backwards turns the knob the other way; angles outside 0..720
+    // degrees (exclusive) give the default sweep.
+    EXPECT_FLOAT_EQ (vertical->getRotaryParameters().startAngleRadians, 400.0f * 3.1415927f / 180.0f);
+    EXPECT_FLOAT_EQ (vertical->getRotaryParameters().endAngleRadians, 100.0f * 3.1415927f / 180.0f);
+    for (const char* id : { "full", "below" })
+    {
+        auto* fallback = built.find<KnobControl> (id);
+        ASSERT_NE (fallback, nullptr) << id;
+        EXPECT_FLOAT_EQ (fallback->getRotaryParameters().startAngleRadians, 210.0f * 3.1415927f / 180.0f) << id;
+        EXPECT_FLOAT_EQ (fallback->getRotaryParameters().endAngleRadians, 510.0f * 3.1415927f / 180.0f) << id;
+    }
 }
 
 TEST_F (LayoutVocabulary, VectorKnobsKeepTheLookTheDocumentGivesThem)

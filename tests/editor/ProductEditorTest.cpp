@@ -7,6 +7,7 @@
 #include "effect/ZerAvoroProcessor.h"
 #include "tests/ui/support/GuiTestSupport.h"
 #include "ui/Control.h"
+#include "ui/ISwitchControl.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,88 @@ TEST_F (ProductEditorTest, AfterUndoAndRedoTheDelayPanelShowsTheRestoredValuesAt
     EXPECT_DOUBLE_EQ (mixKnob()->getValue(), 20.0) << "no tick needed: the panel was built anew";
     command (SideMenu::Redo);
     EXPECT_DOUBLE_EQ (mixKnob()->getValue(), 80.0);
+}
+
+TEST_F (ProductEditorTest, UndoThenRedoKeepsAChangeThatRecordedNoUndoPointOfItsOwn)
+{
+    openEditor();
+    const auto control = [this] (const char* id) -> juce::Component* {
+        auto* found = panel() != nullptr ? panel()->controlsById.find (id) : nullptr;
+        return found != nullptr ? dynamic_cast<juce::Component*> (*found) : nullptr;
+    };
+    const auto lowCutShown = [&] {
+        auto* shown = dynamic_cast<ISwitchControl*> (control ("low-cut"));
+        return shown != nullptr ? shown->getState() : -1;
+    };
+    const auto chooseFromSideMenu = [this] (SideMenu::Commands item) { SideMenu::menuCallback ((int) item, editor->getSideMenu()); };
+
+    // Tone dragged up (one undo point), then Low Cut switched on (none, as for every switch).
+    auto* tone = dynamic_cast<juce::Slider*> (control ("tone"));
+    ASSERT_NE (tone, nullptr);
+    const auto down = tone->getLocalBounds().getCentre().toFloat();
+    tone->mouseDown (mouseEvent (*tone, down, juce::ModifierKeys::leftButtonModifier, down));
+    for (float dy = 10.0f; dy <= 60.0f; dy += 10.0f)
+        tone->mouseDrag (mouseEvent (*tone, down.translated (0.0f, -dy), juce::ModifierKeys::leftButtonModifier, down, true));
+    tone->mouseUp (mouseEvent (*tone, down.translated (0.0f, -60.0f), {}, down, true));
+    const double draggedTone = param ("Tone")->getValue();
+    ASSERT_GT (draggedTone, param ("Tone")->defaultValue);
+    const int undoPoints = undoCount();
+
+    auto* lowCut = dynamic_cast<ISwitchControl*> (control ("low-cut"));
+    ASSERT_NE (lowCut, nullptr);
+    lowCut->mouseDown (mouseEvent (*lowCut, { 2.0f, 2.0f }, juce::ModifierKeys::leftButtonModifier));
+    lowCut->mouseUp (mouseEvent (*lowCut, { 2.0f, 2.0f }));
+    ASSERT_DOUBLE_EQ (param ("Low Cut")->getValue(), 1.0);
+    EXPECT_EQ (undoCount(), undoPoints) << "a switch recorded an undo point";
+    tick();
+
+    // Undo goes back to the last recorded state: the dragged Tone, Low Cut off.
+    chooseFromSideMenu (SideMenu::Undo);
+    EXPECT_DOUBLE_EQ (param ("Tone")->getValue(), draggedTone);
+    EXPECT_DOUBLE_EQ (param ("Low Cut")->getValue(), 0.0);
+    EXPECT_EQ (lowCutShown(), 0);
+
+    // Redo returns to the state as it was before Undo.
+    chooseFromSideMenu (SideMenu::Redo);
+    EXPECT_DOUBLE_EQ (param ("Low Cut")->getValue(), 1.0) << "Low Cut was lost";
+    EXPECT_DOUBLE_EQ (param ("Tone")->getValue(), draggedTone);
+    EXPECT_EQ (lowCutShown(), 1);
+
+    // And back and forth again, with nothing more recorded on the way.
+    const int recorded = undoCount();
+    chooseFromSideMenu (SideMenu::Undo);
+    EXPECT_DOUBLE_EQ (param ("Low Cut")->getValue(), 0.0);
+    chooseFromSideMenu (SideMenu::Redo);
+    EXPECT_DOUBLE_EQ (param ("Low Cut")->getValue(), 1.0);
+    EXPECT_EQ (undoCount(), recorded);
+    EXPECT_EQ (redoCount(), 0);
+}
+
+TEST_F (ProductEditorTest, AChangeMadeAfterUndoIsKeptByRedoAndEndsTheRedoList)
+{
+    openEditor();
+    for (double value : { 20.0, 80.0 })
+    {
+        auto* mix = param ("Mix");
+        mix->beginChangeGesture();
+        mix->setValueNotifyingHost (value);
+        mix->endChangeGesture();
+    }
+    command (SideMenu::Undo);
+    ASSERT_DOUBLE_EQ (param ("Mix")->getValue(), 20.0);
+    ASSERT_EQ (redoCount(), 1);
+
+    // Drive switched on after the undo: a new change, which redo must not overwrite.
+    param ("Drive")->setValueNotifyingHost (1.0);
+    command (SideMenu::Redo);
+    EXPECT_DOUBLE_EQ (param ("Drive")->getValue(), 1.0) << "redo dropped the change made after undo";
+    EXPECT_DOUBLE_EQ (param ("Mix")->getValue(), 20.0);
+    EXPECT_EQ (redoCount(), 0);
+
+    // Undo from there goes back to the state before Drive.
+    command (SideMenu::Undo);
+    EXPECT_DOUBLE_EQ (param ("Drive")->getValue(), 0.0);
+    EXPECT_DOUBLE_EQ (param ("Mix")->getValue(), 20.0);
 }
 
 TEST_F (ProductEditorTest, AnEmptiedRackShrinksTheEditorAndTheWindowFollowsAtItsScale)
@@ -292,6 +375,58 @@ TEST_F (ProductEditorTest, EditorsShareOneLookAndFeelAndTheHistoryKeepsItsCurren
     EXPECT_EQ (processor->stateManager->history.current.get(), current);
     second.reset();
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), first) << "the open editor lost its look-and-feel";
+}
+
+TEST_F (ProductEditorTest, PaintsTheProductLogoInTheBottomRightCornerAndHoldsItsLogoAndRackViewAsMade)
+{
+    openEditor();
+
+    // The product logo's bottom-right corner sits 18 pixels in from the right edge and 8
+    // up from the bottom at every scale: every opaque pixel of the logo's picture for
+    // that scale is found there, and one pixel off it is not.
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto picture = snapshot (*editor, scale, "product-editor", "editor-logo-corner");
+        const auto logo = Imaged (nullptr, "productLogo_png").getImage (scale);
+        ASSERT_TRUE (logo.isValid());
+        ASSERT_EQ (logo.getWidth(), (int) (PluginEditor::productLogoWidth * scale));
+        ASSERT_EQ (logo.getHeight(), (int) (PluginEditor::productLogoHeight * scale));
+        const juce::Point<int> corner ((int) ((float) (baseWidth - 18) * scale), (int) ((float) (baseHeight - 8) * scale));
+        const auto inkAt = [&] (juce::Point<int> bottomRight) {
+            int opaque = 0, matching = 0;
+            const auto topLeft = bottomRight - juce::Point<int> (logo.getWidth(), logo.getHeight());
+            for (int y = 0; y < logo.getHeight(); ++y)
+                for (int x = 0; x < logo.getWidth(); ++x)
+                    if (const auto ink = logo.getPixelAt (x, y); ink.getAlpha() == 255)
+                    {
+                        ++opaque;
+                        const auto drawn = picture.getPixelAt (topLeft.x + x, topLeft.y + y);
+                        matching += std::abs (drawn.getRed() - ink.getRed()) <= 2 && std::abs (drawn.getGreen() - ink.getGreen()) <= 2
+                                            && std::abs (drawn.getBlue() - ink.getBlue()) <= 2
+                                        ? 1 : 0;
+                    }
+            return std::make_pair (opaque, matching);
+        };
+        const auto [opaque, matching] = inkAt (corner);
+        ASSERT_GT (opaque, 20) << "the logo has no ink to look for";
+        EXPECT_EQ (matching, opaque) << "the logo is not where its corner belongs";
+        for (const auto off : { juce::Point<int> (1, 0), juce::Point<int> (-1, 0), juce::Point<int> (0, 1), juce::Point<int> (0, -1) })
+            EXPECT_LT (inkAt (corner + off * (int) scale).second, opaque) << off.toString();
+    }
+
+    // The logo link is slightly transparent until the pointer is over it.
+    ASSERT_NE (editor->getLogoButton(), nullptr);
+    EXPECT_EQ (editor->getLogoButton()->getIdleColour(), juce::Colour (0xeeffffff));
+
+    // The rack scrolls sideways only, on a bar 14 pixels thick, 40 pixels a step.
+    auto& view = editor->getViewport();
+    EXPECT_TRUE (view.isHorizontalScrollBarShown());
+    EXPECT_FALSE (view.isVerticalScrollBarShown());
+    EXPECT_EQ (view.getScrollBarThickness(), 14);
+    EXPECT_DOUBLE_EQ (view.getHorizontalScrollBar().getSingleStepSize(), 40.0);
+    EXPECT_DOUBLE_EQ (view.getVerticalScrollBar().getSingleStepSize(), 0.0);
+    EXPECT_EQ (view.getViewedComponent(), editor->getRack());
 }
 
 TEST_F (ProductEditorTest, PaintsTheBackgroundThePresetBarAndTheBottomTiles)

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -253,5 +255,239 @@ TEST_F (DelayPanel, ThePanelPaintsAtBothScalesForAPersonToLookAt)
     EXPECT_TRUE (feedback->getFloatingLabel()->isVisible());
     EXPECT_EQ (dynamic_cast<juce::Label*> (feedback->getFloatingLabel())->getText(), param ("Feedback").getDisplayValue());
     tarnello::test::snapshot (*panel, 2.0f, "editor-panel", "delay-panel-value");
+}
+} // namespace
+
+namespace juce
+{
+// JUCE's own step of its message loop: posts (a text field's Return) are delivered by it.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+// Delivers what the panel's components posted to themselves, as the message loop would.
+void deliverPostedMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+// The delay panel with "Delay Sync" on, as a user meets it: the note knob where the
+// time knob was, both knobs' value labels in one box below them.
+class SyncedDelayPanel : public DelayPanel
+{
+protected:
+    void SetUp() override
+    {
+        param ("Delay Sync").setValueNotifyingHost (1.0);
+        panel = makePanel();
+        ASSERT_NE (panel, nullptr);
+        ASSERT_TRUE (panel->noteKnob != nullptr && panel->timeKnob != nullptr);
+        ASSERT_TRUE (panel->noteKnob->isVisible());
+        ASSERT_FALSE (panel->timeKnob->isVisible());
+        ASSERT_EQ (label (*panel->noteKnob).getBounds(), label (*panel->timeKnob).getBounds());
+    }
+
+    void TearDown() override
+    {
+        for (auto* knob : { panel->noteKnob, panel->timeKnob })
+            label (*knob).hideEditor (true);
+        tarnello::test::finishDesktopAnimations();
+    }
+
+    static juce::Label& label (IKnobControl& knob) { return *knob.getFloatingLabel(); }
+
+    // One tick of the main editor's timer as it reaches the panel, with the labels'
+    // fades run to their end.
+    void refresh()
+    {
+        panel->onTimer();
+        tarnello::test::finishDesktopAnimations();
+    }
+
+    // What the shared box shows: the value label in front of the others there.
+    juce::String boxText()
+    {
+        const auto box = label (*panel->noteKnob).getBounds();
+        juce::String text;
+        for (auto* child : panel->getChildren())
+            if (auto* l = dynamic_cast<juce::Label*> (child); l != nullptr && l->isVisible() && l->getBounds() == box)
+                text = l->getText();   // children later in the list lie in front
+        return text;
+    }
+
+    juce::Point<float> centreOf (juce::Component& c) const { return c.getLocalBounds().getCentre().toFloat(); }
+
+    std::unique_ptr<ZerAvoroEditor> panel;
+};
+
+TEST_F (SyncedDelayPanel, TheNoteKnobsLabelReadsItsNoteWhenResetOrDraggedAndTheHiddenTimeKnobsNever)
+{
+    auto& note = param ("Time Note");
+    auto& knob = *panel->noteKnob;
+    const auto& notes = ZerAvoroProcessor::noteNames();
+
+    // Somewhere else than the default first, so that a double-click moves it.
+    note.setValueNotifyingHost (note.defaultValue - 4.0);
+    refresh();
+    EXPECT_FALSE (label (*panel->timeKnob).isVisible()) << "a note from elsewhere showed the time in ms";
+
+    knob.mouseDoubleClick (tarnello::test::mouseEvent (knob, centreOf (knob)));
+    ASSERT_DOUBLE_EQ (note.getValue(), note.defaultValue);
+    refresh();
+    EXPECT_FALSE (label (*panel->timeKnob).isVisible()) << "the reset note showed \"" << label (*panel->timeKnob).getText() << "\"";
+    EXPECT_TRUE (label (knob).isVisible());
+    EXPECT_EQ (boxText(), "1/8");
+
+    // A drag upwards, a tick of the editor after each step: the box reads the note
+    // reached at every moment, before any tick too.
+    const auto down = centreOf (knob);
+    knob.mouseDown (tarnello::test::mouseEvent (knob, down, juce::ModifierKeys::leftButtonModifier, down));
+    std::set<juce::String> seen;
+    for (float dy = 8.0f; dy <= 64.0f; dy += 8.0f)
+    {
+        knob.mouseDrag (tarnello::test::mouseEvent (knob, down.translated (0.0f, -dy), juce::ModifierKeys::leftButtonModifier, down, true));
+        EXPECT_EQ (label (knob).getText(), note.getDisplayValue()) << "while moving, before the tick";
+        refresh();
+        EXPECT_FALSE (label (*panel->timeKnob).isVisible()) << dy;
+        EXPECT_EQ (boxText(), note.getDisplayValue()) << dy;
+        EXPECT_TRUE (notes.contains (boxText())) << boxText();
+        seen.insert (boxText());
+    }
+    EXPECT_GT (seen.size(), 2u) << "the drag did not move the note";
+    EXPECT_GT (note.getValue(), note.defaultValue);
+
+    for (float scale : { 1.0f, 2.0f })
+        tarnello::test::snapshot (*panel, scale, "editor-panel", "delay-panel-note-moving");
+    knob.mouseUp (tarnello::test::mouseEvent (knob, down.translated (0.0f, -64.0f), {}, down, true));
+}
+
+TEST_F (SyncedDelayPanel, TextTypedIntoTheNoteKnobsLabelIsReadAsTheParameterReadsIt)
+{
+    auto& note = param ("Time Note");
+    auto& knob = *panel->noteKnob;
+    const auto& notes = ZerAvoroProcessor::noteNames();
+    const int start = notes.indexOf ("1/8");
+    ASSERT_GE (start, 0);
+
+    // A right click opens the box for typing with the note it shows; the user's keys,
+    // then Return.
+    const auto type = [&] (const juce::String& text) {
+        knob.mouseDown (tarnello::test::mouseEvent (knob, centreOf (knob), juce::ModifierKeys::rightButtonModifier, centreOf (knob)));
+        knob.mouseUp (tarnello::test::mouseEvent (knob, centreOf (knob), {}, centreOf (knob)));
+        auto* field = label (knob).getCurrentTextEditor();
+        if (field == nullptr)
+            return juce::String ("no field opened");
+        const auto shown = field->getText();
+        field->selectAll();
+        for (auto c : text)
+            field->keyPressed (juce::KeyPress ((int) c, {}, c));
+        field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        deliverPostedMessages();
+        return shown;
+    };
+
+    struct Case { juce::String typed; int expected; };
+    std::vector<Case> cases;
+    for (int i = 0; i < notes.size(); ++i)
+        cases.push_back ({ notes[i], i });              // every text of the table
+    cases.push_back ({ "1/4 d", notes.indexOf ("1/4 D") }); // as the host takes it: case ignored
+    cases.push_back ({ "1/5", start });                // no note: left as it was
+    cases.push_back ({ "quarter", start });
+    cases.push_back ({ "", start });
+
+    for (const auto& c : cases)
+    {
+        note.setValueNotifyingHost (start);
+        refresh();
+        ASSERT_FALSE (label (knob).isBeingEdited());
+
+        EXPECT_EQ (type (c.typed), notes[start]) << "the field opened with another text";
+        EXPECT_FALSE (label (knob).isBeingEdited()) << c.typed;
+        EXPECT_EQ ((int) note.getValue(), c.expected) << "typed \"" << c.typed << "\"";
+        EXPECT_DOUBLE_EQ (knob.getValue(), note.getValue()) << c.typed;
+        refresh();
+        // A new note shows in the box; text that named none leaves the old one there.
+        EXPECT_EQ (label (knob).getText(), notes[c.expected]) << c.typed;
+        if (c.expected != start)
+        {
+            EXPECT_EQ (boxText(), notes[c.expected]) << c.typed;
+        }
+    }
+}
+
+TEST_F (DelayPanel, TextTypedIntoAKnobsLabelTakesAPlainNumberWithTheParametersOwnUnit)
+{
+    auto panel = makePanel();
+    ASSERT_NE (panel, nullptr);
+    auto* knob = dynamic_cast<IKnobControl*> (panel->findControl ("feedback"));
+    ASSERT_NE (knob, nullptr);
+    auto& feedback = param ("Feedback");
+    auto* field = dynamic_cast<juce::Label*> (knob->getFloatingLabel());
+    ASSERT_NE (field, nullptr);
+
+    struct Case { const char* typed; double expected; };
+    const Case cases[] = {
+        { "75", 75.0 }, { "75 %", 75.0 }, { "75%", 75.0 }, { " 12.5 ", 12.5 },
+        { "500", 200.0 },                                      // kept within the range
+        { "75 ms", 60.0 }, { "75abc", 60.0 }, { "0x40", 60.0 }, { "loud", 60.0 }, // refused: unchanged
+    };
+    for (const auto& c : cases)
+    {
+        feedback.setValueNotifyingHost (60.0);
+        panel->onTimer();
+        field->showEditor();
+        ASSERT_NE (field->getCurrentTextEditor(), nullptr);
+        field->getCurrentTextEditor()->setText (c.typed);
+        field->getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        deliverPostedMessages();
+        EXPECT_DOUBLE_EQ (feedback.getValue(), c.expected) << "typed \"" << c.typed << "\"";
+        EXPECT_DOUBLE_EQ (knob->getValue(), c.expected) << c.typed;
+    }
+    tarnello::test::finishDesktopAnimations();
+}
+
+// The module as a host thread meets it: a change of "Delay Sync" that lands while the
+// panel's tick runs (here, while the panel reads the first meter).
+class SyncChangedDuringATick : public ZerAvoroProcessor
+{
+public:
+    using ZerAvoroProcessor::ZerAvoroProcessor;
+
+    float getMeterValue (int index) override
+    {
+        if (std::exchange (changeArmed, false))
+            getParam ("Delay Sync")->setValueNotifyingHost (1.0);
+        return ZerAvoroProcessor::getMeterValue (index);
+    }
+
+    bool changeArmed = false;
+};
+
+TEST_F (DelayPanel, ASyncChangeLandingDuringATickSwitchesTheKnobsOnTheNextTick)
+{
+    auto racing = std::make_shared<SyncChangedDuringATick> (product.get());
+    std::shared_ptr<ModuleProcessor> asModule = racing;
+    std::unique_ptr<ZerAvoroEditor> panel (dynamic_cast<ZerAvoroEditor*> (ZerAvoroEditor::create (asModule, nullptr)));
+    ASSERT_NE (panel, nullptr);
+    panel->setSize (panel->itemWidth, ZerAvoroEditor::panelHeight);
+    panel->generateGui (nullptr);
+    ASSERT_FALSE (panel->meters.empty());
+    ASSERT_TRUE (panel->timeKnob->isVisible());
+    ASSERT_FALSE (racing->needsRefresh.load());
+
+    racing->changeArmed = true;
+    panel->onTimer();
+    ASSERT_FALSE (racing->changeArmed);
+    ASSERT_DOUBLE_EQ (racing->getParam ("Delay Sync")->getValue(), 1.0);
+
+    panel->onTimer();
+    EXPECT_TRUE (panel->noteKnob->isVisible()) << "the change was taken, but the knobs were never switched";
+    EXPECT_FALSE (panel->timeKnob->isVisible());
+    EXPECT_TRUE (panel->noteCaption->isVisible());
+    EXPECT_FALSE (panel->timeCaption->isVisible());
+    EXPECT_DOUBLE_EQ (panel->noteKnob->getValue(), racing->getParam ("Time Note")->getValue());
 }
 } // namespace

@@ -98,6 +98,38 @@ TEST_F (UndoHistory, AChangeAfterAnUndoClearsTheRedoList)
     EXPECT_EQ (rack.value, 1);
 }
 
+TEST_F (UndoHistory, AChangeThatRecordedNoSnapshotIsKeptBeforeAStepReplacesIt)
+{
+    change (1);
+    change (2);
+    rack.value = 5; // changed, and nothing recorded (a switch does this)
+
+    // Undo goes back to the last recorded state, and redo returns to the state before undo.
+    manager.undo();
+    EXPECT_EQ (rack.value, 2);
+    manager.redo();
+    EXPECT_EQ (rack.value, 5);
+    manager.undo();
+    manager.undo();
+    EXPECT_EQ (rack.value, 1);
+
+    // After an undo, an unrecorded change is a new change: redo keeps it and ends there.
+    rack.value = 7;
+    const int loads = rack.loads;
+    manager.redo();
+    EXPECT_EQ (rack.value, 7);
+    EXPECT_EQ (rack.loads, loads);
+    EXPECT_FALSE (manager.canRedo());
+    manager.undo();
+    EXPECT_EQ (rack.value, 1);
+
+    // A state equal to the current snapshot records nothing.
+    const int depth = manager.history.undoStates.size();
+    manager.redo();
+    manager.undo();
+    EXPECT_EQ (manager.history.undoStates.size(), depth);
+}
+
 TEST_F (UndoHistory, AfterFortyChangesUndoStepsBackExactlyThirtyTwoTimes)
 {
     for (int i = 1; i <= 40; ++i)
@@ -135,8 +167,11 @@ TEST (UndoHistoryDepth, FollowsTheDepthGiven)
                           [&] (juce::XmlElement* e) { value = e->getChildByName ("slots")->getIntAttribute ("v"); },
                           [] {});
 
-    for (value = 1; value <= 10; ++value)
+    for (int i = 1; i <= 10; ++i)
+    {
+        value = i;
         manager.saveToHistoricalStates();
+    }
 
     int undos = 0;
     for (; manager.canUndo(); ++undos)

@@ -254,6 +254,60 @@ TEST_F (FloatingLabel, AHideDelayOfZeroStillHidesTheLabel)
     EXPECT_FALSE (label.isVisible());
 }
 
+TEST_F (FloatingLabel, AKnobThatIsNotVisibleNeverShowsItsLabel)
+{
+    // Two knobs may share one place and one label box, only one of them shown: the
+    // hidden one's values (pushed from elsewhere) must not cover the shown one's.
+    spendFirstShow();
+    for (const bool inHiddenSubPanel : { false, true })
+    {
+        SCOPED_TRACE (inHiddenSubPanel ? "inside a hidden sub-panel" : "hidden itself");
+        // A knob inside a sub-panel has its label on the panel above the sub-panel.
+        juce::Component outer, subPanel;
+        if (inHiddenSubPanel)
+        {
+            outer.addAndMakeVisible (subPanel);
+            subPanel.addAndMakeVisible (slider);
+            outer.addChildComponent (label);
+            subPanel.setVisible (false);
+        }
+        else
+        {
+            slider.setVisible (false);
+        }
+
+        slider.startShowingFloatingLabel();
+        EXPECT_FALSE (label.isVisible());
+        slider.setValue (slider.getValue() + 10.0, juce::sendNotificationSync);
+        slider.startShowingFloatingLabel();
+        EXPECT_FALSE (label.isVisible());
+
+        // Shown again, it shows its label as before.
+        slider.setVisible (true);
+        subPanel.setVisible (true);
+        slider.startShowingFloatingLabel();
+        finishDesktopAnimations();
+        EXPECT_TRUE (labelShown());
+        tick (slider);
+        tick (slider);
+        EXPECT_FALSE (label.isVisible());
+
+        panel.addAndMakeVisible (slider);
+        panel.addChildComponent (label);
+    }
+}
+
+TEST_F (FloatingLabel, AKnobHiddenWhileItsLabelIsUpTakesTheLabelWithIt)
+{
+    spendFirstShow();
+    slider.startShowingFloatingLabel();
+    finishDesktopAnimations();
+    ASSERT_TRUE (labelShown());
+    slider.setVisible (false);
+    EXPECT_FALSE (label.isVisible());
+    EXPECT_FALSE (slider.isTimerRunning());
+}
+
 TEST (LabeledSliderMouse, WithoutAFloatingLabelARightClickActsAsOnAPlainSlider)
 {
     const auto dragWithRightButton = [] (juce::Slider& s) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/DialogTestSupport.h"
+#include "tests/ui/support/DisplayEvents.h"
 #include "ui/PluginTextEditor.h"
 
 #include <memory>
@@ -98,6 +99,104 @@ TEST_F (ReaperTextField, DialogClosedWhileTheFieldIsOnTheDesktopLeavesNoWindow)
 
     host.reset();
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopBefore);
+}
+
+TEST (NameDialogOnDisplay, TheFieldHasTheKeyboardWhenTheDialogIsShownAndKeepsItFromTheEditorBehind)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    using tarnello::test::pumpFor;
+
+    // Something of the editor behind the overlay that takes the keyboard, as the rack's
+    // view does when the window gets the keyboard back from a menu.
+    DialogHost host (786, 304);
+    juce::TextButton behind ("behind");
+    behind.setBounds (10, 250, 80, 24);
+    host.addAndMakeVisible (behind);
+    host.getPanel().toFront (false);
+    host.setTopLeftPosition (100, 100);
+    host.addToDesktop (0);
+    host.setVisible (true);
+    pumpFor (200);
+    behind.grabKeyboardFocus();
+    ASSERT_TRUE (behind.hasKeyboardFocus (false));
+
+    // A dialog whose first control is a list, with the name field below it.
+    struct GroupAndName : OkCancelDialog
+    {
+        GroupAndName()
+        {
+            list.setBounds (15, 40, 370, 28);
+            field.setBounds (15, 80, 370, 28);
+            readOnly.setBounds (15, 10, 370, 20);
+            readOnly.setReadOnly (true);
+            addAndMakeVisible (readOnly);
+            addAndMakeVisible (list);
+            addAndMakeVisible (field);
+        }
+        juce::TextEditor readOnly;
+        juce::ComboBox list;
+        PluginTextEditor field { "name" };
+    };
+    auto* dialog = new GroupAndName();
+    host.showModalDialogTopCentred (dialog, 400, 200, 15);
+    EXPECT_TRUE (dialog->field.hasKeyboardFocus (false)) << "the name field did not take the keyboard";
+
+    // The keyboard taken by the editor behind the overlay comes back to the field...
+    behind.grabKeyboardFocus();
+    pumpFor (100);
+    EXPECT_TRUE (dialog->field.hasKeyboardFocus (false)) << "the keyboard stayed behind the dialog";
+
+    // ...but the user's own choice inside the dialog is kept.
+    dialog->list.grabKeyboardFocus();
+    pumpFor (100);
+    EXPECT_TRUE (dialog->list.hasKeyboardFocus (false));
+
+    host.getPanel().closeDialog();
+    behind.grabKeyboardFocus();
+    pumpFor (100);
+    EXPECT_TRUE (behind.hasKeyboardFocus (false)) << "a closed dialog still takes the keyboard";
+}
+
+TEST (ReaperTextFieldScaled, KeepsTheScaleOfTheWindowItLeavesAndItsPlaceOnScreen)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+
+    // The editor at UI scale 2: the scalable window draws its content through a transform.
+    juce::Component window;
+    juce::Component content;
+    DialogHost host (786, 304);
+    window.setBounds (60, 60, 2 * 786, 2 * 304);
+    content.setBounds (0, 0, 786, 304);
+    content.setTransform (juce::AffineTransform::scale (2.0f));
+    content.addAndMakeVisible (host);
+    window.addAndMakeVisible (content);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto* dialog = new NameDialog();
+    host.showModalDialogTopCentred (dialog, 400, 200, 15);
+
+    auto& field = *dialog->field;
+    const auto onScreen = field.getScreenBounds();
+    ASSERT_EQ (onScreen.getWidth(), 740);
+    ASSERT_EQ (onScreen.getHeight(), 56);
+    const auto boundsBefore = field.getBounds();
+
+    field.setHostIsReaperCheck ([] { return true; });
+    field.focusGained (juce::Component::focusChangedDirectly);
+    ASSERT_TRUE (field.isOnDesktop());
+    ASSERT_NE (field.getPeer(), nullptr);
+    EXPECT_EQ (field.getPeer()->getBounds().toString(), onScreen.toString()) << "the window of its own is not the field as it was shown";
+    EXPECT_EQ (field.getScreenBounds().toString(), onScreen.toString());
+    EXPECT_EQ (field.getWidth(), boundsBefore.getWidth());
+
+    field.focusLost (juce::Component::focusChangedDirectly);
+    EXPECT_FALSE (field.isOnDesktop());
+    EXPECT_EQ (field.getParentComponent(), dialog);
+    EXPECT_EQ (field.getBounds(), boundsBefore);
+    EXPECT_EQ (field.getScreenBounds().toString(), onScreen.toString());
+    host.getPanel().closeDialog();
 }
 
 TEST_F (ReaperTextField, OtherHostsKeepTheFieldInItsDialog)
