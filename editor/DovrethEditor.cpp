@@ -286,7 +286,7 @@ void DovrethEditor::presetBarChanged (PresetBar::PresetCommands command)
         deleteModuleEditors();
         if (dovreth->stateManager->loadDefaultState)
             dovreth->stateManager->loadDefaultState();
-        dovreth->presetsManager->currentPreset.reset();
+        dovreth->presetsManager->resetCurrentPreset();
         loaded = true;
     }
     else if (code == PresetBar::saveAsDefault)

@@ -427,6 +427,8 @@ void DovrethProcessor::setStateInformation (const void* data, int sizeInBytes)
     current.name = root->getStringAttribute ("preset");
     current.index = -1;
     current.groupIndex = -1;
+    current.groupFile.clear();
+    current.sameNameBefore = 0;
 
     rebuildEditors = true;
 }
