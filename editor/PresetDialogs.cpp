@@ -1,13 +1,14 @@
 #include "editor/PresetDialogs.h"
 
+#include "editor/PresetBar.h"
+
 namespace
 {
 const juce::Colour labelColour = juce::Colours::white.withAlpha ((juce::uint8) 0xDD);
 constexpr int deleteGroupRowLift = 25;
-// The alert that tells of a failure, placed as the preset bar places its dialogs.
+// The alert that tells of a failure, sized as the preset bar's alerts.
 constexpr int alertWidth = 400;
 constexpr int alertHeight = 200;
-constexpr int dialogTop = 15;
 
 juce::Font labelFont()
 {
@@ -91,7 +92,7 @@ void BasePresetDialog::buttonClicked (juce::Button* button)
             alert->setTitle (title);
             alert->setMessage (told);
             dynamic_cast<ModalEditorBase*> (editor.getComponent())
-                ->showModalDialogTopCentred (alert, alertWidth, alertHeight, dialogTop);
+                ->showModalDialogTopCentred (alert, alertWidth, alertHeight, PresetBar::dialogTop);
         }
     }
     else if (button == cancelButton.get())

@@ -4,6 +4,9 @@
 #include "framework/PlainXml.h"
 #include "framework/StateManager.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 Preset::Preset (const Preset& other)
     : name (other.name),
       index (other.index),
@@ -183,7 +186,16 @@ bool PresetsManager::removeGroup (int groupIndex)
     const auto file = groups.getReference (groupIndex).file;
     const bool wasCurrent = currentPreset.groupName.isNotEmpty() && juce::File (currentGroupFile()) == juce::File (file);
 
+    // A group the user made read-only is kept from this as from every write.
     const juce::File groupFile (file);
+    struct stat info {};
+    if (::stat (file.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode)
+        && ((info.st_mode & 0222) == 0 || ::access (file.toRawUTF8(), W_OK) != 0))
+    {
+        lastFailure = "The group file is read-only";
+        return false;
+    }
+
     const bool deleted = groupFile.deleteFile() && ! groupFile.exists();
     parsed = false;
 

@@ -626,6 +626,7 @@ TEST_F (PresetDialogs, AReadOnlyGroupIsRefusedAndTheUserIsTold)
         { "rename", [this] { return new RenamePresetDialog (&store, recordResults()); }, "Other", "The preset could not be renamed" },
         { "remove", [this] { return new DeletePresetDialog (&store, recordResults()); }, nullptr, "The preset could not be removed" },
         { "rename group", [this] { return new RenameGroupDialog (&store, recordResults()); }, "Gamma", "The group could not be renamed" },
+        { "delete group", [this] { return new DeleteGroupDialog (&store, recordResults()); }, nullptr, "The group could not be deleted" },
     };
 
     for (const auto& c : cases)
@@ -645,6 +646,7 @@ TEST_F (PresetDialogs, AReadOnlyGroupIsRefusedAndTheUserIsTold)
     ASSERT_EQ (::stat (alpha.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 07777, 0444u);
     EXPECT_EQ (store.currentPreset.name, "Dirty");
+    EXPECT_EQ (groupFiles().size(), 2);
 }
 
 //==============================================================================

@@ -856,7 +856,7 @@ TEST_F (PresetStore, AFullDiskLeavesTheGroupFileAsItWasAndSaysSo)
     EXPECT_TRUE (onDisk.parsed);
 }
 
-TEST_F (PresetStore, AReadOnlyGroupFileIsNeitherWrittenNorMadeWritable)
+TEST_F (PresetStore, AReadOnlyGroupFileIsNeitherWrittenNorMadeWritableNorDeleted)
 {
     const auto file = write ("a.presets", groupFile ("Alpha", { { "P", 1 } }));
     ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
@@ -869,6 +869,9 @@ TEST_F (PresetStore, AReadOnlyGroupFileIsNeitherWrittenNorMadeWritable)
     EXPECT_FALSE (store->renameCurrentPreset ("Q"));
     EXPECT_FALSE (store->removePreset());
     EXPECT_FALSE (store->renameGroup (0, "Beta"));
+    store->parsePresets();
+    EXPECT_FALSE (store->removeGroup (0));
+    EXPECT_EQ (store->getLastFailure(), "The group file is read-only");
 
     EXPECT_EQ (bytesOf (file), before);
     struct stat info {};
@@ -957,4 +960,39 @@ TEST_F (PresetStore, FifosDevicesAndHugeFilesInTheFolderAreSkippedAtOnce)
     ASSERT_EQ (store->groups.size(), 1);
     EXPECT_EQ (store->groups[0].name, "Good");
     ASSERT_EQ (store->presets.size(), 1);
+}
+
+TEST_F (PresetStore, GroupFilesWithVeryManyPresetsOrNamesAreListedQuickly)
+{
+    // Many presets: every one listed, each found again by its own name.
+    {
+        juce::MemoryOutputStream text;
+        text << "<Group name=\"Many\">";
+        for (int i = 0; i < 20000; ++i)
+            text << "<Preset name=\"P" << i << "\"><slots><fake value=\"" << i << "\"/></slots></Preset>";
+        text << "</Group>";
+        write ("many.presets", text.toString());
+    }
+    // Many distinct attribute names, which JUCE's parser pools one by one.
+    {
+        juce::MemoryOutputStream text;
+        text << "<Group name=\"Names\"><Preset name=\"N\"";
+        for (int i = 0; i < 50000; ++i)
+            text << " a" << i << "=\"\"";
+        text << "/></Group>";
+        write ("names.presets", text.toString());
+    }
+
+    store->parsePresets();
+
+    ASSERT_GE (store->groups.size(), 1);
+    EXPECT_EQ (store->groups[0].name, "Many");
+    int many = 0;
+    for (const auto* preset : store->presets)
+        many += preset->groupName == "Many" ? 1 : 0;
+    EXPECT_EQ (many, 20000);
+    store->currentPreset.name = "P19999";
+    store->currentPreset.groupName = "Many";
+    store->matchOnLoadPluginWithPreset();
+    EXPECT_EQ (store->currentPreset.index, 19999);
 }
