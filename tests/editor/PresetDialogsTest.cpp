@@ -48,6 +48,17 @@ protected:
         return alert != nullptr && host.getPanel().isVisible() ? alert->getMessage() : juce::String();
     }
 
+    // The picture of `component` at `scale`, as <build>/test-artifacts/<name>@<scale>x.png.
+    static void snapshotAt (juce::Component& component, const juce::String& name, float scale)
+    {
+        const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+        const auto file = juce::File (TARNELLO_TEST_ARTIFACTS_DIR).getChildFile (name + "@" + juce::String ((int) scale) + "x.png");
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
     static juce::MemoryBlock bytesOf (const juce::File& file)
     {
         juce::MemoryBlock bytes;
@@ -640,6 +651,9 @@ TEST_F (PresetDialogs, AReadOnlyGroupIsRefusedAndTheUserIsTold)
         EXPECT_TRUE (alertShown().startsWith (c.told)) << c.what << ": " << alertShown();
         EXPECT_EQ (results, std::vector<int> { 0 }) << c.what;
         EXPECT_EQ (bytesOf (alpha), before) << c.what;
+        if (juce::String (c.what) == "save")
+            for (const float scale : { 1.0f, 2.0f })
+                snapshotAt (host, "preset-dialog-save-failed", scale);
     }
 
     struct stat info {};
