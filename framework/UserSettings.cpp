@@ -6,6 +6,7 @@
 #include "framework/RegularFile.h"
 
 #include <optional>
+#include <unistd.h>
 
 namespace
 {
@@ -27,11 +28,11 @@ juce::CriticalSection& changeLock()
     return lock;
 }
 
-// Named after the file, so that users, and tests with homes of their own, never wait
-// on each other.
-juce::String lockNameFor (const juce::File& file)
+// One lock file for each user (JUCE keeps them in a shared folder), so that users
+// never wait on each other or on a lock file they may not open.
+juce::String lockName()
 {
-    return "tarnello-settings-" + juce::String::toHexString (file.getFullPathName().hashCode64());
+    return "tarnello-settings-" + juce::String ((juce::int64) ::getuid());
 }
 
 std::optional<juce::String> find (const UserSettings::Values& values, const char* key)
@@ -152,7 +153,7 @@ juce::Result UserSettings::setDefaultState (const juce::String& encodedState)
 juce::Result UserSettings::change (const Values& changes)
 {
     const juce::ScopedLock inThisProcess (changeLock());
-    juce::InterProcessLock lock (lockNameFor (file));
+    juce::InterProcessLock lock (lockName());
     if (! lock.enter (lockTimeoutMs))
         return juce::Result::fail ("Another program keeps the settings file locked");
 
