@@ -204,12 +204,8 @@ void DovrethEditor::sideMenuAction (SideMenu::Commands command, void* argument)
         }
 
         case SideMenu::SaveOversampling:
-            if (auto* settings = dovreth->appProperties.getUserSettings())
-            {
-                settings->setValue (SettingsKeys::oversampling, dovreth->oversampling->choice);
-                settings->setValue (SettingsKeys::oversamplingType, dovreth->oversampling->type);
-                settings->saveIfNeeded();
-            }
+            tellIfSettingsNotSaved (
+                dovreth->userSettings.setOversampling (dovreth->oversampling->choice, dovreth->oversampling->type));
             break;
 
         case SideMenu::ResetUIScale:
@@ -218,16 +214,11 @@ void DovrethEditor::sideMenuAction (SideMenu::Commands command, void* argument)
                 window->setBounds (window->getX(), window->getY(), getWidth(), getHeight());
                 dovreth->uiScale = 1.0f;
             }
-            if (auto* settings = dovreth->appProperties.getUserSettings())
-                settings->setValue (SettingsKeys::uiScale, 1.0);
+            tellIfSettingsNotSaved (dovreth->userSettings.setUiScale (1.0));
             break;
 
         case SideMenu::SaveUIScale:
-            if (auto* settings = dovreth->appProperties.getUserSettings())
-            {
-                settings->setValue (SettingsKeys::uiScale, (double) dovreth->uiScale);
-                settings->saveIfNeeded();
-            }
+            tellIfSettingsNotSaved (dovreth->userSettings.setUiScale ((double) dovreth->uiScale));
             break;
 
         case SideMenu::Undo:
@@ -248,11 +239,7 @@ void DovrethEditor::sideMenuAction (SideMenu::Commands command, void* argument)
             dovreth->inlineHelp = ! dovreth->inlineHelp;
             if (helpTextVisor != nullptr)
                 helpTextVisor->setVisible (dovreth->inlineHelp);
-            if (auto* settings = dovreth->appProperties.getUserSettings())
-            {
-                settings->setValue (SettingsKeys::inlineHelp, dovreth->inlineHelp);
-                settings->saveIfNeeded();
-            }
+            tellIfSettingsNotSaved (dovreth->userSettings.setInlineHelp (dovreth->inlineHelp));
             break;
 
         case SideMenu::OpenManual:
@@ -272,6 +259,17 @@ void DovrethEditor::sideMenuAction (SideMenu::Commands command, void* argument)
     }
 }
 
+void DovrethEditor::tellIfSettingsNotSaved (const juce::Result& saved)
+{
+    if (saved.wasOk())
+        return;
+
+    auto* alert = new AlertBoxDialog();
+    alert->setTitle ("Settings");
+    alert->setMessage ("The settings could not be saved.\n\n" + saved.getErrorMessage() + ".");
+    showModalDialogTopCentred (alert, 400, 200, PresetBar::dialogTop);
+}
+
 void DovrethEditor::presetBarChanged (PresetBar::PresetCommands command)
 {
     const int code = (int) command;
@@ -288,7 +286,7 @@ void DovrethEditor::presetBarChanged (PresetBar::PresetCommands command)
         deleteModuleEditors();
         if (dovreth->stateManager->loadDefaultState)
             dovreth->stateManager->loadDefaultState();
-        dovreth->presetsManager->currentPreset.reset();
+        dovreth->presetsManager->resetCurrentPreset();
         loaded = true;
     }
     else if (code == PresetBar::saveAsDefault)
@@ -297,11 +295,7 @@ void DovrethEditor::presetBarChanged (PresetBar::PresetCommands command)
         dovreth->saveStateToXml (&state);
         juce::MemoryBlock binary;
         juce::AudioProcessor::copyXmlToBinary (state, binary);
-        if (auto* settings = dovreth->appProperties.getUserSettings())
-        {
-            settings->setValue (SettingsKeys::defaultState, binary.toBase64Encoding());
-            settings->saveIfNeeded();
-        }
+        tellIfSettingsNotSaved (dovreth->userSettings.setDefaultState (binary.toBase64Encoding()));
     }
 
     if (loaded)

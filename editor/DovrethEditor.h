@@ -101,5 +101,8 @@ protected:
     DovrethProcessor* dovreth;
 
 private:
+    // Shows the user why a settings change was not saved; nothing when it was.
+    void tellIfSettingsNotSaved (const juce::Result& saved);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DovrethEditor)
 };

@@ -17,7 +17,7 @@ juce::PopupMenu presetsSubMenu (const PresetsManager& store, int groupIndex)
 
     for (const auto* preset : store.presets)
     {
-        if (preset->groupIndex != groupIndex)
+        if (preset->groupIndex != groupIndex || preset->index >= PresetBar::maxListedPresets)
             continue;
         sub.addItem (PresetBar::firstPresetId + preset->index, preset->name, true);
         anyPreset = true;
@@ -53,8 +53,11 @@ void PresetBar::setDisplayedNames (const juce::String& newGroupName, const juce:
 
 void PresetBar::updateFromCurrentPreset()
 {
-    if (presetsManager != nullptr)
-        setDisplayedNames (presetsManager->currentPreset.groupName, presetsManager->currentPreset.name);
+    if (presetsManager == nullptr)
+        return;
+
+    const auto current = presetsManager->getCurrentNames();
+    setDisplayedNames (current.groupName, current.name);
 }
 
 juce::PopupMenu PresetBar::buildMenu()
@@ -69,7 +72,7 @@ juce::PopupMenu PresetBar::buildMenu()
     {
         auto& store = *presetsManager;
         store.parsePresets();
-        presetIsCurrent = store.currentPreset.groupName.isNotEmpty();
+        presetIsCurrent = store.getCurrentNames().groupName.isNotEmpty();
         anyGroup = ! store.groups.isEmpty();
 
         if (store.presets.isEmpty())
@@ -80,6 +83,12 @@ juce::PopupMenu PresetBar::buildMenu()
         {
             for (int gi = 0; gi < store.groups.size(); ++gi)
                 menu.addSubMenu (groupDisplayName (store.groups.getReference (gi)), presetsSubMenu (store, gi));
+
+            if (store.presets.size() > maxListedPresets)
+                menu.addItem (presetsLeftOutNote,
+                              "Only the first " + juce::String (maxListedPresets) + " of "
+                                  + juce::String (store.presets.size()) + " presets are listed",
+                              false);
         }
     }
     else

@@ -13,7 +13,8 @@ class PresetBar : public juce::Component
 public:
     // Menu commands 1 to 12, picked presets from `firstPresetId`, revealed group files
     // from `firstGroupFileId`; the listener also hears the dialogs' result codes
-    // (0, 3 after the current preset was removed, 4 after it was updated).
+    // (0, 3 after the current preset was removed, 4 after it was updated). The note
+    // that presets were left out of the menu is never picked.
     enum PresetCommands : int
     {
         refreshOnly = -1,
@@ -28,9 +29,14 @@ public:
         resetToDefault = 10,
         saveAsDefault = 11,
         revealPresetsFolder = 12,
+        presetsLeftOutNote = 999,
         firstPresetId = 1000,
         firstGroupFileId = 100000
     };
+
+    // Presets past this many are not listed, so that their ids never reach the group
+    // files' ids; the menu says so.
+    static constexpr int maxListedPresets = firstGroupFileId - firstPresetId;
 
     class Listener
     {

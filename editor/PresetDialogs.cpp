@@ -1,14 +1,36 @@
 #include "editor/PresetDialogs.h"
 
+#include "editor/PresetBar.h"
+
 namespace
 {
 const juce::Colour labelColour = juce::Colours::white.withAlpha ((juce::uint8) 0xDD);
 constexpr int deleteGroupRowLift = 25;
+// The alert that tells of a failure, sized as the preset bar's alerts.
+constexpr int alertWidth = 400;
+constexpr int alertHeight = 200;
 
 juce::Font labelFont()
 {
     return juce::Font ("Default", 16.0f, juce::Font::plain);
 }
+
+// What may be typed or pasted into a name field: at most `maxLength` characters, and
+// no control characters, which a strict XML reader refuses in a group file.
+class NameFilter : public juce::TextEditor::InputFilter
+{
+public:
+    explicit NameFilter (int maxLengthIn) : maxLength (maxLengthIn) {}
+
+    juce::String filterNewText (juce::TextEditor& editor, const juce::String& newInput) override
+    {
+        const int room = maxLength - (editor.getTotalNumChars() - editor.getHighlightedRegion().getLength());
+        return PresetsManager::withoutControlCharacters (newInput).substring (0, juce::jmax (0, room));
+    }
+
+private:
+    const int maxLength;
+};
 } // namespace
 
 juce::String groupDisplayName (const PresetsManager::PresetGroup& group)
@@ -35,12 +57,27 @@ void BasePresetDialog::closeDialog()
     closeThroughPanel();
 }
 
+void BasePresetDialog::tellFailure (const juce::String& what)
+{
+    failure = what;
+}
+
+void BasePresetDialog::tellStoreFailure (const juce::String& what)
+{
+    if (presetsManager != nullptr && presetsManager->getLastFailure().isNotEmpty())
+        tellFailure (what + "\n\n" + presetsManager->getLastFailure() + ".");
+}
+
 void BasePresetDialog::buttonClicked (juce::Button* button)
 {
     if (button == okButton.get())
     {
         const SafePointer<BasePresetDialog> alive (this);
+        const SafePointer<juce::Component> editor (dynamic_cast<juce::Component*> (findParentComponentOfClass<ModalEditorBase>()));
+        const auto title = getTitle();
+        failure.clear();
         const int code = presetsManager != nullptr ? applyOk() : done;
+        const auto told = failure;
 
         // The callback reaches the main editor, which may replace this dialog.
         if (auto callback = resultCallback)
@@ -48,6 +85,15 @@ void BasePresetDialog::buttonClicked (juce::Button* button)
 
         if (alive != nullptr)
             closeDialog();
+
+        if (told.isNotEmpty() && editor != nullptr)
+        {
+            auto* alert = new AlertBoxDialog();
+            alert->setTitle (title);
+            alert->setMessage (told);
+            dynamic_cast<ModalEditorBase*> (editor.getComponent())
+                ->showModalDialogTopCentred (alert, alertWidth, alertHeight, PresetBar::dialogTop);
+        }
     }
     else if (button == cancelButton.get())
     {
@@ -71,14 +117,14 @@ SavePresetDialog::SavePresetDialog (PresetsManager* presetsManagerIn, ResultCall
         for (int gi = 0; gi < presetsManager->groups.size(); ++gi)
         {
             const auto& group = presetsManager->groups.getReference (gi);
-            groupNames.add (group.name);
+            groupFiles.add (group.file);
             groupBox->addItem (groupDisplayName (group), gi + 1);
         }
     }
     if (groupBox->getNumItems() > 0)
         groupBox->setSelectedItemIndex (0, juce::dontSendNotification);
 
-    nameField->setInputRestrictions (maxNameLength);
+    nameField->setInputFilter (new NameFilter (maxNameLength), true);
     nameField->returnActions.push_back ([this] { buttonClicked (okButton.get()); });
     nameField->escapeActions.push_back ([this] { closeDialog(); });
 
@@ -90,7 +136,7 @@ SavePresetDialog::~SavePresetDialog() = default;
 
 juce::String SavePresetDialog::getTypedName() const
 {
-    return nameField->getText().trim();
+    return PresetsManager::withoutControlCharacters (nameField->getText()).trim();
 }
 
 void SavePresetDialog::focusNameField()
@@ -102,11 +148,11 @@ void SavePresetDialog::focusNameField()
 int SavePresetDialog::selectedGroupIndex() const
 {
     const int listed = groupBox->getSelectedId() - 1;
-    if (presetsManager == nullptr || ! juce::isPositiveAndBelow (listed, groupNames.size()))
+    if (presetsManager == nullptr || ! juce::isPositiveAndBelow (listed, groupFiles.size()))
         return -1;
 
     presetsManager->parsePresets();
-    return presetsManager->findGroupIndex (groupNames[listed], listed);
+    return presetsManager->findGroupIndexOfFile (groupFiles[listed]);
 }
 
 void SavePresetDialog::layOutRows()
@@ -148,8 +194,10 @@ int SavePresetDialog::applyOk()
         return done;
 
     const int groupIndex = selectedGroupIndex();
-    if (groupIndex >= 0)
-        presetsManager->saveStateToPreset (groupIndex, name);
+    if (groupIndex < 0)
+        tellFailure ("The preset could not be saved.\n\nIts group is gone.");
+    else if (! presetsManager->saveStateToPreset (groupIndex, name))
+        tellStoreFailure ("The preset could not be saved.");
     return done;
 }
 
@@ -163,15 +211,16 @@ RenamePresetDialog::RenamePresetDialog (PresetsManager* presetsManagerIn, Result
     groupBox->setVisible (false);
 
     if (presetsManager != nullptr)
-        nameField->setText (presetsManager->currentPreset.name, false);
+        nameField->setText (presetsManager->getCurrentNames().name, false);
     nameField->setSelectAllWhenFocused (true);
 }
 
 int RenamePresetDialog::applyOk()
 {
+    // A name another preset of the group has is refused as an empty one is.
     const auto name = getTypedName();
-    if (name.isNotEmpty())
-        presetsManager->renameCurrentPreset (name);
+    if (name.isNotEmpty() && ! presetsManager->renameCurrentPreset (name))
+        tellStoreFailure ("The preset could not be renamed.");
     return done;
 }
 
@@ -191,9 +240,9 @@ int CreateGroupDialog::applyOk()
     if (name.isEmpty())
         return done;
 
-    presetsManager->parsePresets();
-    if (! presetsManager->existsGroup (name))
-        presetsManager->createGroupFile (name);
+    // The store reads the folder again and refuses a name a group file already has.
+    if (presetsManager->createGroupFile (name) == juce::File())
+        tellStoreFailure ("The group could not be created.");
     return done;
 }
 
@@ -221,8 +270,8 @@ int RenameGroupDialog::applyOk()
         return done;
 
     const int groupIndex = selectedGroupIndex();
-    if (groupIndex >= 0)
-        presetsManager->renameGroup (groupIndex, name);
+    if (groupIndex >= 0 && ! presetsManager->renameGroup (groupIndex, name))
+        tellStoreFailure ("The group could not be renamed.");
     return done;
 }
 
@@ -262,8 +311,8 @@ void DeleteGroupDialog::paint (juce::Graphics& g)
 int DeleteGroupDialog::applyOk()
 {
     const int groupIndex = selectedGroupIndex();
-    if (groupIndex >= 0)
-        presetsManager->removeGroup (groupIndex);
+    if (groupIndex >= 0 && ! presetsManager->removeGroup (groupIndex))
+        tellStoreFailure ("The group could not be deleted.");
     return done;
 }
 
@@ -273,13 +322,16 @@ DeletePresetDialog::DeletePresetDialog (PresetsManager* presetsManagerIn, Result
 {
     setTitle ("Remove Preset");
     if (presetsManager != nullptr)
-        setMessage ("Are you sure you want to remove " + presetsManager->currentPreset.name);
+        setMessage ("Are you sure you want to remove " + presetsManager->getCurrentNames().name);
 }
 
 int DeletePresetDialog::applyOk()
 {
     // Only a preset really gone may make the editor load the default state.
-    return presetsManager->removePreset() ? presetRemoved : done;
+    if (presetsManager->removePreset())
+        return presetRemoved;
+    tellStoreFailure ("The preset could not be removed.");
+    return done;
 }
 
 //==============================================================================
@@ -288,11 +340,14 @@ UpdatePresetDialog::UpdatePresetDialog (PresetsManager* presetsManagerIn, Result
 {
     setTitle ("Update Preset");
     if (presetsManager != nullptr)
-        setMessage ("Are you sure you want to overwrite " + presetsManager->currentPreset.name);
+        setMessage ("Are you sure you want to overwrite " + presetsManager->getCurrentNames().name);
 }
 
 int UpdatePresetDialog::applyOk()
 {
-    // Found by the preset's group name: a stored index may name another file by now.
-    return presetsManager->updateCurrentPreset() ? presetUpdated : done;
+    // Written into the file the preset came from: a stored index may name another file by now.
+    if (presetsManager->updateCurrentPreset())
+        return presetUpdated;
+    tellStoreFailure ("The preset could not be saved.");
+    return done;
 }

@@ -40,8 +40,17 @@ protected:
     // The work of OK; returns the code to report.
     virtual int applyOk() = 0;
 
+    // Called by applyOk when the work failed: once the dialog has closed, an alert tells
+    // the user `what` ("The preset could not be saved.") and the store's reason.
+    void tellFailure (const juce::String& what);
+    // tellFailure when the store says why its last operation failed.
+    void tellStoreFailure (const juce::String& what);
+
     PresetsManager* presetsManager;
     ResultCallback resultCallback;
+
+private:
+    juce::String failure;
 };
 
 // A preset name and the group to save it in.
@@ -61,7 +70,7 @@ public:
     juce::Rectangle<int> getNameRow() const noexcept { return nameRow; }
     juce::Rectangle<int> getGroupRow() const noexcept { return groupRow; }
 
-    // The name as typed, without white space at either end.
+    // The name as typed, without white space at either end and without control characters.
     juce::String getTypedName() const;
 
     // Gives the name field keyboard focus when it is shown, so the user can type at once.
@@ -70,8 +79,8 @@ public:
 protected:
     int applyOk() override;
 
-    // The selected group as the presets manager lists it now, found by the name it had
-    // when the dialog was made; -1 when it is gone.
+    // The selected group as the presets manager lists it now, found by the file it was
+    // read from when the dialog was made; -1 when it is gone.
     int selectedGroupIndex() const;
 
     void layOutRows();
@@ -89,7 +98,7 @@ protected:
     juce::String groupRowLabel;
 
 private:
-    juce::StringArray groupNames; // as listed when the dialog was made, by group index
+    juce::StringArray groupFiles; // as listed when the dialog was made, by group index
 };
 
 class RenamePresetDialog : public SavePresetDialog

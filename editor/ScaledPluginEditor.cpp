@@ -1,7 +1,5 @@
 #include "editor/ScaledPluginEditor.h"
 
-#include "framework/PluginPaths.h"
-
 #include <cmath>
 
 ScaledPluginEditor::ScaledPluginEditor (DovrethProcessor& owner, std::unique_ptr<juce::AudioProcessorEditor> inner)
@@ -23,14 +21,9 @@ ScaledPluginEditor::ScaledPluginEditor (DovrethProcessor& owner, std::unique_ptr
 
     setLookAndFeel (&innerEditor->getLookAndFeel());
 
-    // Closing the files saves what is pending and makes the next read come from disk,
-    // so the last window of any instance sets the scale of the next. The settings
-    // object is made again on demand: never hold it across this.
-    dovreth.appProperties.closeFiles();
-    double stored = dovreth.uiScale;
-    if (auto* settings = dovreth.appProperties.getUserSettings())
-        stored = settings->getDoubleValue (SettingsKeys::uiScale, dovreth.uiScale);
-    dovreth.uiScale = acceptedScale (stored);
+    // Read from the file as it is now, so the last window of any instance sets the
+    // scale of the next.
+    dovreth.uiScale = acceptedScale (dovreth.userSettings.getUiScale (dovreth.uiScale));
 
     const float scale = dovreth.uiScale;
     setSize ((int) (baseWidth * scale), (int) (baseHeight * scale));
@@ -102,9 +95,7 @@ void ScaledPluginEditor::timerCallback()
 
 void ScaledPluginEditor::saveScale()
 {
-    if (auto* settings = dovreth.appProperties.getUserSettings())
-    {
-        settings->setValue (SettingsKeys::uiScale, (double) dovreth.uiScale);
-        settings->saveIfNeeded();
-    }
+    // A scale that could not be stored is only lost; the window stays as the user left it.
+    const auto saved = dovreth.userSettings.setUiScale ((double) dovreth.uiScale);
+    juce::ignoreUnused (saved);
 }

@@ -139,15 +139,8 @@ DovrethProcessor::DovrethProcessor()
 
     presetsManager = std::make_unique<RackPresetsManager> (stateManager.get(), PluginPaths::productId, presetsFolder);
 
-    appProperties.setStorageParameters (PluginPaths::getSettingsOptions());
-
-    if (auto* settings = appProperties.getUserSettings())
-    {
-        inlineHelp = settings->getBoolValue (SettingsKeys::inlineHelp, inlineHelp);
-        // Read as the settings file records them; nothing runs oversampled.
-        juce::ignoreUnused (settings->getIntValue (SettingsKeys::oversampling, oversampling->choice),
-                            settings->getValue (SettingsKeys::oversamplingType, "IIR"));
-    }
+    // The oversampling keys are recorded in the file but never applied: nothing runs oversampled.
+    inlineHelp = userSettings.getInlineHelp (inlineHelp);
 
     for (int i = 0; i < numHostParameters; ++i)
         addParameter (new HostParameter (i));
@@ -434,6 +427,8 @@ void DovrethProcessor::setStateInformation (const void* data, int sizeInBytes)
     current.name = root->getStringAttribute ("preset");
     current.index = -1;
     current.groupIndex = -1;
+    current.groupFile.clear();
+    current.sameNameBefore = 0;
 
     rebuildEditors = true;
 }
@@ -535,10 +530,7 @@ void DovrethProcessor::loadDefaultState()
 {
     const juce::ScopedLock sl (stateManager->stateLock);
 
-    juce::String stored;
-
-    if (auto* settings = appProperties.getUserSettings())
-        stored = settings->getValue (SettingsKeys::defaultState);
+    const auto stored = userSettings.getDefaultState();
 
     if (stored.isNotEmpty())
     {

@@ -11,6 +11,7 @@
 #include "framework/Oversampling.h"
 #include "framework/PresetsManager.h"
 #include "framework/StateManager.h"
+#include "framework/UserSettings.h"
 
 // The framework's audio processor: a rack of one module slot, modules created by
 // type id, their parameters bound to a fixed pool of 24 host parameters, and the
@@ -67,7 +68,7 @@ public:
     std::unique_ptr<StateManager> stateManager;
     std::unique_ptr<PresetsManager> presetsManager;
     std::unique_ptr<HostParams> hostParams;
-    juce::ApplicationProperties appProperties;
+    UserSettings userSettings;
     float uiScale = 1.0f;
     bool inlineHelp = true;
     std::atomic<bool> rebuildEditors { true };

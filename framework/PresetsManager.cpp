@@ -1,14 +1,20 @@
 #include "framework/PresetsManager.h"
 
+#include "framework/AtomicFileWriter.h"
 #include "framework/PlainXml.h"
 #include "framework/StateManager.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 Preset::Preset (const Preset& other)
     : name (other.name),
       index (other.index),
       groupName (other.groupName),
       groupIndex (other.groupIndex),
-      state (other.state != nullptr ? std::make_unique<juce::XmlElement> (*other.state) : nullptr)
+      state (other.state != nullptr ? std::make_unique<juce::XmlElement> (*other.state) : nullptr),
+      groupFile (other.groupFile),
+      sameNameBefore (other.sameNameBefore)
 {
 }
 
@@ -21,6 +27,8 @@ Preset& Preset::operator= (const Preset& other)
         groupName = other.groupName;
         groupIndex = other.groupIndex;
         state = other.state != nullptr ? std::make_unique<juce::XmlElement> (*other.state) : nullptr;
+        groupFile = other.groupFile;
+        sameNameBefore = other.sameNameBefore;
     }
     return *this;
 }
@@ -32,6 +40,8 @@ void Preset::reset()
     groupName.clear();
     groupIndex = -1;
     state.reset();
+    groupFile.clear();
+    sameNameBefore = 0;
 }
 
 PresetsManager::PresetsManager (StateManager* stateManagerIn, const juce::String& productIdIn,
@@ -58,6 +68,79 @@ int PresetsManager::findGroupIndex (const juce::String& name, int hint) const
             return i;
 
     return -1;
+}
+
+int PresetsManager::findGroupIndexOfFile (const juce::String& file) const
+{
+    if (file.isEmpty())
+        return -1;
+
+    for (int i = 0; i < groups.size(); ++i)
+        if (juce::File (groups.getReference (i).file) == juce::File (file))
+            return i;
+
+    return -1;
+}
+
+PresetsManager::CurrentNames PresetsManager::getCurrentNames()
+{
+    const juce::ScopedLock sl (presetLock());
+    return { currentPreset.groupName, currentPreset.name };
+}
+
+void PresetsManager::resetCurrentPreset()
+{
+    const juce::ScopedLock sl (presetLock());
+    currentPreset.reset();
+}
+
+juce::String PresetsManager::withoutControlCharacters (const juce::String& name)
+{
+    juce::String kept;
+    kept.preallocateBytes (name.getNumBytesAsUTF8());
+    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c >= 0x20 && ! (c >= 0x7f && c <= 0x9f) && c != 0xfffe && c != 0xffff)
+            kept += juce::String::charToString (c);
+    }
+    return kept;
+}
+
+juce::String PresetsManager::currentGroupFile()
+{
+    if (currentPreset.groupFile.isNotEmpty())
+        return currentPreset.groupFile;
+    if (currentPreset.groupName.isEmpty())
+        return {};
+
+    parsePresets();
+    for (const auto* preset : presets)
+    {
+        if (preset->name == currentPreset.name && preset->groupName == currentPreset.groupName)
+        {
+            currentPreset.groupFile = preset->groupFile;
+            currentPreset.sameNameBefore = preset->sameNameBefore;
+            return currentPreset.groupFile;
+        }
+    }
+
+    // None of its name is there: an update brings it back into that group.
+    currentPreset.groupFile = getFileFromGroupName (currentPreset.groupName);
+    currentPreset.sameNameBefore = 0;
+    return currentPreset.groupFile;
+}
+
+bool PresetsManager::writeGroupFile (const juce::XmlElement& root, const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return false;
+
+    // JUCE's default text format: the XML declaration, lines wrapped at 60, "\r\n".
+    const auto written = AtomicFileWriter::replace (juce::File (path), root.toString());
+    if (written.failed())
+        lastFailure = written.getErrorMessage();
+    return written.wasOk();
 }
 
 void PresetsManager::loadStateFromPreset (int index)
@@ -94,18 +177,31 @@ bool PresetsManager::existsGroup (juce::String name)
 
 bool PresetsManager::removeGroup (int groupIndex)
 {
+    lastFailure.clear();
     if (! juce::isPositiveAndBelow (groupIndex, groups.size()))
         return false;
 
     const juce::ScopedLock sl (presetLock());
 
-    const bool wasCurrent = currentPreset.groupName.isNotEmpty()
-                            && findGroupIndex (currentPreset.groupName, currentPreset.groupIndex) == groupIndex;
+    const auto file = groups.getReference (groupIndex).file;
+    const bool wasCurrent = currentPreset.groupName.isNotEmpty() && juce::File (currentGroupFile()) == juce::File (file);
 
-    const bool deleted = juce::File (groups.getReference (groupIndex).file).deleteFile();
+    // A group the user made read-only is kept from this as from every write.
+    const juce::File groupFile (file);
+    struct stat info {};
+    if (::stat (file.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode)
+        && ((info.st_mode & 0222) == 0 || ::access (file.toRawUTF8(), W_OK) != 0))
+    {
+        lastFailure = "The group file is read-only";
+        return false;
+    }
+
+    const bool deleted = groupFile.deleteFile() && ! groupFile.exists();
     parsed = false;
 
-    if (deleted && wasCurrent)
+    if (! deleted)
+        lastFailure = "The group file cannot be deleted";
+    else if (wasCurrent)
         currentPreset.reset();
 
     return deleted;
@@ -126,6 +222,8 @@ void PresetsManager::matchOnLoadPluginWithPreset()
         {
             currentPreset.index = preset->index;
             currentPreset.groupIndex = preset->groupIndex;
+            currentPreset.groupFile = preset->groupFile;
+            currentPreset.sameNameBefore = preset->sameNameBefore;
             return;
         }
     }
@@ -133,42 +231,37 @@ void PresetsManager::matchOnLoadPluginWithPreset()
     currentPreset.reset();
 }
 
-bool PresetsManager::updateCurrentPreset()
-{
-    const juce::ScopedLock sl (presetLock());
-
-    if (currentPreset.name.isEmpty() || currentPreset.groupName.isEmpty())
-        return false;
-
-    parsePresets();
-
-    const int groupIndex = findGroupIndex (currentPreset.groupName, currentPreset.groupIndex);
-    if (groupIndex < 0)
-        return false;
-
-    return saveStateToPreset (groupIndex, currentPreset.name);
-}
-
 bool PresetsManager::renameGroup (int groupIndex, const juce::String& newName)
 {
+    lastFailure.clear();
     const auto name = newName.trim();
-    if (name.isEmpty() || ! juce::isPositiveAndBelow (groupIndex, groups.size()) || existsGroup (name))
+    if (name.isEmpty() || ! juce::isPositiveAndBelow (groupIndex, groups.size()))
         return false;
 
     const juce::ScopedLock sl (presetLock());
 
-    const auto group = groups.getReference (groupIndex);
-    const juce::File file (group.file);
-    auto root = file.existsAsFile() ? PlainXml::parse (file) : nullptr;
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Group"))
+    // The group is the file the caller saw; the names are the ones the folder holds now.
+    const auto path = groups.getReference (groupIndex).file;
+    const auto wasCurrent = currentPreset.groupName.isNotEmpty() && juce::File (currentGroupFile()) == juce::File (path);
+    parsed = false;
+    parsePresets();
+    if (existsGroup (name))
         return false;
+
+    const juce::File file (path);
+    auto root = PlainXml::parse (file, PlainXml::Source::groupFile);
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("Group"))
+    {
+        if (root == nullptr && ! file.existsAsFile())
+            lastFailure = "The group file is gone";
+        return false;
+    }
 
     root->setAttribute ("name", name);
-    if (! root->writeTo (file))
+    if (! writeGroupFile (*root, path))
         return false;
 
-    if (currentPreset.groupName.isNotEmpty()
-        && findGroupIndex (currentPreset.groupName, currentPreset.groupIndex) == groupIndex)
+    if (wasCurrent)
         currentPreset.groupName = name;
 
     parsed = false;
@@ -189,33 +282,52 @@ juce::File PresetsManager::createGroupFile (const juce::String& groupName)
 
 juce::File PresetsManager::createGroupFile (const juce::String& groupName, juce::Time now)
 {
+    lastFailure.clear();
     const auto name = groupName.trim();
     if (name.isEmpty())
         return {};
 
-    const juce::File folder (presetsFolder);
-    if (! folder.isDirectory() && ! folder.createDirectory())
+    // Another instance may have made a group of this name since the list was read.
+    parsed = false;
+    parsePresets();
+    if (existsGroup (name))
         return {};
 
-    // The time figures run together, so two names can meet (two groups in one second,
-    // day 1 at 11:05:07 and day 11 at 1:05:07): never write over a file that is there.
-    const auto fileName = groupFileNameFor (productId, now);
-    const auto stem = fileName.upToLastOccurrenceOf (".presets", false, false);
-    auto file = folder.getChildFile (fileName);
-
-    for (int suffix = 2; file.exists(); ++suffix)
+    const juce::File folder (presetsFolder);
+    if (! folder.isDirectory() && ! folder.createDirectory())
     {
-        if (suffix > 1000)
-            return {};
-        file = folder.getChildFile (stem + "-" + juce::String (suffix) + ".presets");
+        lastFailure = "The presets folder cannot be made";
+        return {};
     }
 
     juce::XmlElement root ("Group");
     root.setAttribute ("name", name);
+    const auto text = root.toString();
 
-    if (! root.writeTo (file))
+    // The time figures run together, so two names can meet (two groups in one second,
+    // day 1 at 11:05:07 and day 11 at 1:05:07): never write over a file that is there,
+    // not even one another instance makes at the same moment.
+    const auto fileName = groupFileNameFor (productId, now);
+    const auto stem = fileName.upToLastOccurrenceOf (".presets", false, false);
+    for (int suffix = 1; suffix <= 1000; ++suffix)
+    {
+        const auto file = folder.getChildFile (suffix == 1 ? fileName : stem + "-" + juce::String (suffix) + ".presets");
+        if (file.exists() || file.isSymbolicLink())
+            continue;
+
+        const auto created = AtomicFileWriter::create (file, text);
+        if (created.wasOk())
+        {
+            parsed = false;
+            return file;
+        }
+        if (file.exists())
+            continue;
+
+        lastFailure = created.getErrorMessage();
         return {};
+    }
 
-    parsed = false;
-    return file;
+    lastFailure = "No free name is left for a group file";
+    return {};
 }

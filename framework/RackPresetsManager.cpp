@@ -4,6 +4,7 @@
 #include "framework/StateManager.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace
@@ -18,22 +19,30 @@ bool isPresetElement (const juce::XmlElement& element)
     return element.getTagName().equalsIgnoreCase ("Preset");
 }
 
-// The group file's "Preset" child named `name` exactly, or null.
-juce::XmlElement* findPresetNamed (juce::XmlElement& root, const juce::String& name)
+// The group file's "Preset" child named `name` exactly, after `skip` others of that
+// name; null when there is none.
+juce::XmlElement* findPresetNamed (juce::XmlElement& root, const juce::String& name, int skip)
 {
     for (auto* child : root.getChildIterator())
-        if (isPresetElement (*child) && child->getStringAttribute ("name") == name)
+        if (isPresetElement (*child) && child->getStringAttribute ("name") == name && skip-- == 0)
             return child;
 
     return nullptr;
 }
 
-// A group file in JUCE's default text format: the XML declaration, lines wrapped at
-// 60 and "\r\n" line ends. The write goes through a temporary file, so a failure
-// leaves the old file as it was.
-bool writeGroupFile (const juce::XmlElement& root, const juce::String& path)
+// How many "Preset" children named like `element` come before it.
+int countSameNameBefore (const juce::XmlElement& root, const juce::XmlElement& element)
 {
-    return path.isNotEmpty() && juce::File::isAbsolutePath (path) && root.writeTo (juce::File (path));
+    const auto name = element.getStringAttribute ("name");
+    int count = 0;
+    for (auto* child : root.getChildIterator())
+    {
+        if (child == &element)
+            break;
+        if (isPresetElement (*child) && child->getStringAttribute ("name") == name)
+            ++count;
+    }
+    return count;
 }
 
 std::unique_ptr<juce::XmlElement> readGroupFile (const juce::String& path)
@@ -41,7 +50,13 @@ std::unique_ptr<juce::XmlElement> readGroupFile (const juce::String& path)
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return nullptr;
 
-    return PlainXml::parse (juce::File (path));
+    return PlainXml::parse (juce::File (path), PlainXml::Source::groupFile);
+}
+
+// Why a group file that did not read can't be written, for the user.
+juce::String unreadableReason (const juce::String& path)
+{
+    return juce::File (path).exists() ? "The group file cannot be read" : "The group file is gone";
 }
 } // namespace
 
@@ -59,7 +74,8 @@ void RackPresetsManager::parsePresets()
         return;
 
     // Only the folder itself, in file-name order, so that the group order does not
-    // depend on the file system.
+    // depend on the file system. Anything that is no readable group file within the
+    // bounds (a FIFO, a device, a huge file) is skipped like a file that does not parse.
     auto files = folder.findChildFiles (juce::File::findFiles, false, "*.presets");
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
                { return a.getFileName().compare (b.getFileName()) < 0; });
@@ -68,7 +84,7 @@ void RackPresetsManager::parsePresets()
 
     for (const auto& file : files)
     {
-        auto root = PlainXml::parse (file);
+        auto root = PlainXml::parse (file, PlainXml::Source::groupFile);
         if (root == nullptr)
             continue;
 
@@ -82,6 +98,7 @@ void RackPresetsManager::parsePresets()
         if (! isGroupRoot (root))
             continue;
 
+        std::map<juce::String, int> namesSoFar;
         for (auto* child : root.getChildIterator())
         {
             if (! isPresetElement (*child))
@@ -93,6 +110,8 @@ void RackPresetsManager::parsePresets()
             preset->groupName = groups.getReference (gi).name;
             preset->groupIndex = gi;
             preset->state = std::make_unique<juce::XmlElement> (*child);
+            preset->groupFile = groups.getReference (gi).file;
+            preset->sameNameBefore = namesSoFar[preset->name]++;
             presets.add (preset);
         }
     }
@@ -100,29 +119,35 @@ void RackPresetsManager::parsePresets()
 
 bool RackPresetsManager::saveStateToPreset (int groupIndex, juce::String name)
 {
+    lastFailure.clear();
     if (name.trim().isEmpty() || stateManager == nullptr || ! stateManager->saveState)
         return false;
 
     const juce::ScopedLock sl (presetLock());
 
-    // Updating the current preset with an index that no longer points anywhere: its
-    // group is still known by name.
+    // The current preset saved under its own name with an index that no longer points
+    // anywhere: that is an update of the preset where it came from.
     if (! juce::isPositiveAndBelow (groupIndex, groups.size()) && name == currentPreset.name
         && currentPreset.groupName.isNotEmpty())
-    {
-        parsePresets();
-        groupIndex = findGroupIndex (currentPreset.groupName, -1);
-    }
+        return updateCurrentPreset();
 
     if (! juce::isPositiveAndBelow (groupIndex, groups.size()))
         return false;
 
     const auto group = groups.getReference (groupIndex);
     auto root = readGroupFile (group.file);
+    if (root == nullptr)
+    {
+        lastFailure = unreadableReason (group.file);
+        return false;
+    }
 
     // A file of another kind is listed but never written: its presets would not be read back.
-    if (root == nullptr || ! isGroupRoot (*root))
+    if (! isGroupRoot (*root))
+    {
+        lastFailure = "The group file holds no preset group";
         return false;
+    }
 
     juce::XmlElement* element = nullptr;
     for (auto* child : root->getChildIterator())
@@ -156,30 +181,32 @@ bool RackPresetsManager::saveStateToPreset (int groupIndex, juce::String name)
     currentPreset.groupName = group.name;
     currentPreset.groupIndex = groupIndex;
     currentPreset.state = std::make_unique<juce::XmlElement> (*element);
+    currentPreset.groupFile = group.file;
+    currentPreset.sameNameBefore = countSameNameBefore (*root, *element);
 
     parsed = false;
     return true;
 }
 
-bool RackPresetsManager::editCurrentPreset (const std::function<void (juce::XmlElement&, juce::XmlElement&)>& edit)
+bool RackPresetsManager::editCurrentPreset (const std::function<bool (juce::XmlElement&, juce::XmlElement*)>& edit)
 {
     const juce::ScopedLock sl (presetLock());
 
     if (currentPreset.groupName.isEmpty())
         return false;
 
-    parsePresets();
-
-    const auto file = getFileFromGroupName (currentPreset.groupName);
+    const auto file = currentGroupFile();
     auto root = readGroupFile (file);
-    if (root == nullptr || ! isGroupRoot (*root) || root->getNumChildElements() == 0)
+    if (root == nullptr)
+    {
+        lastFailure = unreadableReason (file);
+        return false;
+    }
+    if (! isGroupRoot (*root))
         return false;
 
-    auto* element = findPresetNamed (*root, currentPreset.name);
-    if (element == nullptr)
+    if (! edit (*root, findPresetNamed (*root, currentPreset.name, currentPreset.sameNameBefore)))
         return false;
-
-    edit (*root, *element);
 
     if (! writeGroupFile (*root, file))
         return false;
@@ -190,25 +217,96 @@ bool RackPresetsManager::editCurrentPreset (const std::function<void (juce::XmlE
 
 bool RackPresetsManager::removePreset()
 {
-    return editCurrentPreset ([] (juce::XmlElement& root, juce::XmlElement& preset)
-                              { root.removeChildElement (&preset, true); });
+    lastFailure.clear();
+    return editCurrentPreset ([] (juce::XmlElement& root, juce::XmlElement* preset)
+                              {
+                                  if (preset == nullptr)
+                                      return false;
+                                  root.removeChildElement (preset, true);
+                                  return true;
+                              });
 }
 
 bool RackPresetsManager::renameCurrentPreset (juce::String newName)
 {
+    lastFailure.clear();
     if (newName.trim().isEmpty())
         return false;
 
     const juce::ScopedLock sl (presetLock());
 
-    if (! editCurrentPreset ([&newName] (juce::XmlElement&, juce::XmlElement& preset)
-                             { preset.setAttribute ("name", newName); }))
+    const bool renamed = editCurrentPreset ([this, &newName] (juce::XmlElement& root, juce::XmlElement* preset)
+    {
+        if (preset == nullptr || newName == currentPreset.name)
+            return false;
+
+        // A name that another preset of the group goes by would make the two one.
+        for (auto* child : root.getChildIterator())
+            if (child != preset && child->getStringAttribute ("name") == newName)
+                return false;
+
+        preset->setAttribute ("name", newName);
+        return true;
+    });
+
+    if (! renamed)
         return false;
 
     // The preset goes by its new name from now on, so that Update and Remove find it.
     currentPreset.name = newName;
+    currentPreset.sameNameBefore = 0;
     if (currentPreset.state != nullptr)
         currentPreset.state->setAttribute ("name", newName);
 
+    return true;
+}
+
+bool RackPresetsManager::updateCurrentPreset()
+{
+    lastFailure.clear();
+    if (stateManager == nullptr || ! stateManager->saveState)
+        return false;
+
+    const juce::ScopedLock sl (presetLock());
+
+    if (currentPreset.name.isEmpty() || currentPreset.groupName.isEmpty())
+        return false;
+
+    parsePresets();
+
+    std::unique_ptr<juce::XmlElement> saved;
+    juce::String groupName;
+    int before = 0;
+    const bool updated = editCurrentPreset ([this, &saved, &groupName, &before] (juce::XmlElement& root, juce::XmlElement* preset)
+    {
+        groupName = root.getStringAttribute ("name");
+        if (preset != nullptr)
+        {
+            preset->deleteAllChildElements();
+        }
+        else
+        {
+            // Gone from its file meanwhile (another window removed or renamed it): it
+            // comes back first, as a save under a new name would put it.
+            preset = new juce::XmlElement ("Preset");
+            preset->setAttribute ("name", currentPreset.name);
+            preset->setAttribute ("group", groupName);
+            root.prependChildElement (preset);
+        }
+        stateManager->saveState (preset);
+        saved = std::make_unique<juce::XmlElement> (*preset);
+        before = countSameNameBefore (root, *preset);
+        return true;
+    });
+
+    if (! updated)
+        return false;
+
+    // The group keeps the name its file gives it, which another window may have changed.
+    currentPreset.index = -1;
+    currentPreset.groupName = groupName;
+    currentPreset.groupIndex = findGroupIndexOfFile (currentPreset.groupFile);
+    currentPreset.state = std::move (saved);
+    currentPreset.sameNameBefore = before;
     return true;
 }

@@ -14,10 +14,12 @@ public:
     bool saveStateToPreset (int groupIndex, juce::String name) override;
     bool removePreset() override;
     bool renameCurrentPreset (juce::String newName) override;
+    bool updateCurrentPreset() override;
 
 private:
-    // Opens the current preset's group file, lets `edit` change the root and the
-    // preset's element, and writes the file back; false, writing nothing, when the
-    // group, its file or the preset can't be found.
-    bool editCurrentPreset (const std::function<void (juce::XmlElement& root, juce::XmlElement& preset)>& edit);
+    // Opens the file of the current preset's group, lets `edit` change the root and the
+    // current preset's element (null when the file no longer holds it), and writes the
+    // file back when `edit` says it changed it; false, writing nothing, when there is no
+    // current preset, its file is no group file, or `edit` declines.
+    bool editCurrentPreset (const std::function<bool (juce::XmlElement& root, juce::XmlElement* preset)>& edit);
 };

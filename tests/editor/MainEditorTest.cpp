@@ -192,7 +192,6 @@ TEST_F (MainEditor, SaveAsDefaultChangesOnlyTheStoredDefault)
 {
     turn ("Mix", 44.0);
     settingsFile.set (SettingsKeys::defaultState, "earlier");
-    processor->appProperties.closeFiles();
     const auto before = settingsFile.all();
     const int undoBefore = undoCount();
     const int serial = panelSerial();

@@ -9,7 +9,9 @@
 #include "editor/PresetDialogs.h"
 #include "tests/editor/PresetTestSupport.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -389,5 +391,101 @@ TEST_F (PresetBarTest, TwoLineBarPutsTheGroupAboveThePresetName)
     EXPECT_GT (tarnello::test::countLightPixels (image, { 6, 3, 60, 15 }), 10);
     EXPECT_GT (tarnello::test::countLightPixels (image, { 6, 22, 60, 16 }), 10);
     EXPECT_EQ (tarnello::test::countLightPixels (image, { 150, 3, 60, 34 }), 0);
+}
+//==============================================================================
+TEST_F (PresetBarTest, PresetIdsNeverReachTheRevealIdsAndTheMenuSaysWhatItLeftOut)
+{
+    // More presets than ids below the reveal ids: listed as read, without the files.
+    store.parsePresets();
+    store.groups.add ({ "Huge", folder.getChildFile ("huge.presets").getFullPathName() });
+    const int room = PresetBar::firstGroupFileId - PresetBar::firstPresetId;
+    for (int i = 0; i < room + 2; ++i)
+    {
+        auto* preset = new Preset();
+        preset->name = "P" + juce::String (i);
+        preset->index = i;
+        preset->groupName = "Huge";
+        preset->groupIndex = 0;
+        store.presets.add (preset);
+    }
+    store.parsed = true;
+
+    const auto menu = bar->buildMenu();
+    int presetItems = 0, highestPresetId = 0, revealItems = 0;
+    juce::StringArray notes;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSeparator || item.isSectionHeader || item.subMenu != nullptr)
+            continue;
+        if (item.text.startsWith ("P") && item.text.substring (1).containsOnly ("0123456789"))
+        {
+            ++presetItems;
+            highestPresetId = juce::jmax (highestPresetId, item.itemID);
+        }
+        else if (item.text == "Reveal preset group file")
+        {
+            ++revealItems;
+            EXPECT_EQ (item.itemID, PresetBar::firstGroupFileId);
+        }
+        else if (! item.isEnabled && item.itemID != PresetBar::firstPresetId && item.itemID >= PresetBar::firstPresetId)
+        {
+            ADD_FAILURE() << "a disabled item with a preset's id: " << item.text;
+        }
+        else if (! item.isEnabled)
+        {
+            notes.add (item.text);
+        }
+    }
+
+    EXPECT_EQ (presetItems, room);
+    EXPECT_LT (highestPresetId, PresetBar::firstGroupFileId);
+    EXPECT_EQ (revealItems, 1);
+    EXPECT_TRUE (notes.joinIntoString ("|").contains (juce::String (room))) << notes.joinIntoString ("|");
+
+    // A pick at the top of the range loads, it does not reveal.
+    PresetBar::menuCallback (highestPresetId, bar.get());
+    EXPECT_EQ (listener.commands, std::vector<int> { highestPresetId });
+    EXPECT_TRUE (platform.revealed.isEmpty());
+}
+
+//==============================================================================
+TEST_F (PresetBarTest, AHostRestoringStatesRacesNeitherTheBarNorTheDialogsReadingTheCurrentPreset)
+{
+    addGroup ("Alpha", 1);
+    addPreset ("Alpha", "Mine", 0.4);
+
+    // Two chunks whose preset and group names belong together.
+    std::vector<juce::MemoryBlock> chunks;
+    for (const char* suffix : { "A", "B" })
+    {
+        store.currentPreset.name = juce::String ("Preset ") + suffix;
+        store.currentPreset.groupName = juce::String ("Group ") + suffix;
+        chunks.push_back (tarnello::test::stateChunk (processor));
+    }
+
+    std::atomic<bool> stop { false };
+    std::thread hostThread ([&]
+                            {
+                                for (size_t i = 0; ! stop.load(); ++i)
+                                {
+                                    const auto& chunk = chunks[i % chunks.size()];
+                                    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+                                }
+                            });
+
+    for (int i = 0; i < 300; ++i)
+    {
+        bar->updateFromCurrentPreset();
+        const auto shown = bar->getGroupName() + "/" + bar->getPresetName();
+        EXPECT_TRUE (shown == "Group A/Preset A" || shown == "Group B/Preset B") << shown;
+        bar->buildMenu();
+        delete new DeletePresetDialog (&store, {});
+        delete new UpdatePresetDialog (&store, {});
+        delete new RenamePresetDialog (&store, {});
+    }
+
+    stop = true;
+    hostThread.join();
 }
 } // namespace

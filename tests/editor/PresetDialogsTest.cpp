@@ -6,6 +6,9 @@
 
 #include "editor/PresetDialogs.h"
 #include "tests/editor/PresetTestSupport.h"
+#include "tests/support/SmallDisk.h"
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -36,6 +39,31 @@ protected:
         EXPECT_EQ (dialog, nullptr);
         EXPECT_EQ (host.getPanel().getDialog(), nullptr);
         EXPECT_FALSE (host.getPanel().isVisible());
+    }
+
+    // The message of the alert the panel shows now, or nothing when it shows none.
+    juce::String alertShown()
+    {
+        auto* alert = dynamic_cast<AlertBoxDialog*> (host.getPanel().getDialog());
+        return alert != nullptr && host.getPanel().isVisible() ? alert->getMessage() : juce::String();
+    }
+
+    // The picture of `component` at `scale`, as <build>/test-artifacts/<name>@<scale>x.png.
+    static void snapshotAt (juce::Component& component, const juce::String& name, float scale)
+    {
+        const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+        const auto file = juce::File (TARNELLO_TEST_ARTIFACTS_DIR).getChildFile (name + "@" + juce::String ((int) scale) + "x.png");
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
+    static juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        return bytes;
     }
 };
 
@@ -483,5 +511,178 @@ TEST_F (PresetDialogs, LabelsAreDrawnOneRowAboveTheirRows)
     const auto deleteOrigin = deleteGroup->getPosition();
     EXPECT_GT (tarnello::test::countLightPixels (deleteImage, Rectangle<int> (15, 97, 120, 28) + deleteOrigin), 20);
     EXPECT_GT (tarnello::test::countLightPixels (deleteImage, deleteGroup->getMessageArea() + deleteOrigin), 50);
+}
+//==============================================================================
+// What the user chose is what changes; nothing else does.
+
+TEST_F (PresetDialogs, RenameToATakenNameIsRefusedSoUpdateAndRemoveActOnTheCurrentPresetOnly)
+{
+    pick ("Clean", "Alpha");
+    const auto before = alpha.loadFileAsString();
+
+    auto* rename = show (new RenamePresetDialog (&store, recordResults()), 400, 200);
+    const juce::Component::SafePointer<juce::Component> renameAlive (rename);
+    rename->getNameField().setText ("Dirty");
+    click (rename->getOkButton());
+    EXPECT_EQ (alpha.loadFileAsString(), before);
+    EXPECT_EQ (store.currentPreset.name, "Clean");
+    expectClosed (renameAlive);
+
+    setGain (0.6);
+    click (show (new UpdatePresetDialog (&store, recordResults()), 400, 200)->getOkButton());
+    EXPECT_EQ (presetsIn (alpha), (PresetContents { { "Dirty", 0.7 }, { "Clean", 0.6 } }));
+
+    click (show (new DeletePresetDialog (&store, recordResults()), 400, 200)->getOkButton());
+    EXPECT_EQ (presetsIn (alpha), (PresetContents { { "Dirty", 0.7 } }));
+    EXPECT_EQ (results, (std::vector<int> { 0, 4, 3 }));
+}
+
+TEST_F (PresetDialogs, WithTwoGroupsOfOneNameRemoveTakesThePresetFromTheFileItCameFrom)
+{
+    // Two "Drums", made before names were checked, or by hand: a copy of the first.
+    const auto first = addGroup ("Drums", 3);
+    addPreset ("Drums", "Kick", 0.1);
+    const auto second = folder.getChildFile ("tarnello-copy.presets");
+    ASSERT_TRUE (first.copyFileTo (second));
+
+    store.parsed = false;
+    store.parsePresets();
+    int secondKick = -1;
+    for (auto* preset : store.presets)
+        if (preset->name == "Kick" && juce::File (store.groups[preset->groupIndex].file) == second)
+            secondKick = preset->index;
+    ASSERT_GE (secondKick, 0);
+    store.loadStateFromPreset (secondKick);
+    setGain (0.2);
+    click (show (new UpdatePresetDialog (&store, recordResults()), 400, 200)->getOkButton());
+    EXPECT_EQ (presetsIn (second), (PresetContents { { "Kick", 0.2 } }));
+
+    click (show (new DeletePresetDialog (&store, recordResults()), 400, 200)->getOkButton());
+    EXPECT_EQ (presetsIn (second), PresetContents {});
+    EXPECT_EQ (presetsIn (first), (PresetContents { { "Kick", 0.1 } }));
+    EXPECT_EQ (results, (std::vector<int> { 4, 3 }));
+}
+
+TEST_F (PresetDialogs, ASecondInstanceCannotMakeASecondGroupOfOneName)
+{
+    tarnello::test::TestProcessor secondProcessor;
+    auto& other = *secondProcessor.presetsManager;
+    other.presetsFolder = folder.getFullPathName();
+    other.parsed = false;
+    other.parsePresets();
+
+    // This instance makes "Drums"; the other one's list still lacks it.
+    auto* create = show (new CreateGroupDialog (&store, recordResults()), 400, 200);
+    create->getNameField().setText ("Drums");
+    click (create->getOkButton());
+    ASSERT_EQ (groupFiles().size(), 3);
+
+    auto* again = show (new CreateGroupDialog (&other, recordResults()), 400, 200);
+    again->getNameField().setText ("Drums");
+    click (again->getOkButton());
+
+    auto* rename = show (new RenameGroupDialog (&other, recordResults()));
+    rename->getNameField().setText ("Drums");
+    click (rename->getOkButton());
+
+    juce::StringArray names;
+    for (const auto& f : groupFiles())
+        names.add (groupNameIn (f));
+    names.sort (false);
+    EXPECT_EQ (names.joinIntoString (","), "Alpha,Beta,Drums");
+    EXPECT_EQ (results, (std::vector<int> { 0, 0, 0 }));
+}
+
+//==============================================================================
+// A save that fails leaves the file as it was and tells the user.
+
+TEST_F (PresetDialogs, SaveOnAFullDiskKeepsTheGroupFileAndTellsTheUser)
+{
+    tarnello::test::SmallDisk disk (tarnello::test::privateHome() / "small-disk-dialogs", 128 * 1024);
+    if (! disk.mounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+
+    store.presetsFolder = disk.folder().getFullPathName();
+    store.parsed = false;
+    const auto file = store.createGroupFile ("Full", juce::Time (2026, 0, 1, 10, 0, 0, 0, true));
+    ASSERT_TRUE (file.existsAsFile());
+    for (int i = 0; i < 30; ++i)
+        addPreset ("Full", "Preset number " + juce::String (i), i / 10.0);
+    const auto before = bytesOf (file);
+    ASSERT_GT (before.getSize(), 4096u);
+    store.currentPreset.reset();
+    disk.fill (4096);
+
+    auto* dialog = show (new SavePresetDialog (&store, recordResults()));
+    dialog->getNameField().setText ("One too many");
+    click (dialog->getOkButton());
+
+    EXPECT_EQ (bytesOf (file), before);
+    EXPECT_EQ (disk.fileNames(), juce::StringArray (file.getFileName())) << "a temporary file was left";
+    EXPECT_TRUE (alertShown().startsWith ("The preset could not be saved")) << alertShown();
+    EXPECT_EQ (store.currentPreset.name, "");
+    EXPECT_EQ (results, std::vector<int> { 0 });
+}
+
+TEST_F (PresetDialogs, AReadOnlyGroupIsRefusedAndTheUserIsTold)
+{
+    pick ("Dirty", "Alpha");
+    ASSERT_EQ (::chmod (alpha.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto before = bytesOf (alpha);
+
+    struct Case { const char* what; std::function<BasePresetDialog*()> make; const char* typed; const char* told; };
+    const Case cases[] = {
+        { "save", [this] { return new SavePresetDialog (&store, recordResults()); }, "New", "The preset could not be saved" },
+        { "update", [this] { return new UpdatePresetDialog (&store, recordResults()); }, nullptr, "The preset could not be saved" },
+        { "rename", [this] { return new RenamePresetDialog (&store, recordResults()); }, "Other", "The preset could not be renamed" },
+        { "remove", [this] { return new DeletePresetDialog (&store, recordResults()); }, nullptr, "The preset could not be removed" },
+        { "rename group", [this] { return new RenameGroupDialog (&store, recordResults()); }, "Gamma", "The group could not be renamed" },
+        { "delete group", [this] { return new DeleteGroupDialog (&store, recordResults()); }, nullptr, "The group could not be deleted" },
+    };
+
+    for (const auto& c : cases)
+    {
+        results.clear();
+        auto* dialog = show (c.make(), 400, 270);
+        if (c.typed != nullptr)
+            dynamic_cast<SavePresetDialog*> (dialog)->getNameField().setText (c.typed);
+        click (dialog->getOkButton());
+
+        EXPECT_TRUE (alertShown().startsWith (c.told)) << c.what << ": " << alertShown();
+        EXPECT_EQ (results, std::vector<int> { 0 }) << c.what;
+        EXPECT_EQ (bytesOf (alpha), before) << c.what;
+        if (juce::String (c.what) == "save")
+            for (const float scale : { 1.0f, 2.0f })
+                snapshotAt (host, "preset-dialog-save-failed", scale);
+    }
+
+    struct stat info {};
+    ASSERT_EQ (::stat (alpha.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0444u);
+    EXPECT_EQ (store.currentPreset.name, "Dirty");
+    EXPECT_EQ (groupFiles().size(), 2);
+}
+
+//==============================================================================
+TEST_F (PresetDialogs, NameFieldsDropControlCharactersAsTheyAreTypedOrPasted)
+{
+    auto* dialog = show (new SavePresetDialog (&store, recordResults()));
+    auto& field = dialog->getNameField();
+
+    field.insertTextAtCaret (juce::String ("Tape\x01 Echo\t\n\r") + juce::String::charToString (0x7f)
+                             + juce::String::charToString (0x9b) + " Warm");
+    EXPECT_EQ (field.getText(), "Tape Echo Warm");
+
+    // The limit counts what is kept.
+    field.setText ({});
+    field.insertTextAtCaret (juce::String::repeatedString ("ab\x02", 30));
+    EXPECT_EQ (field.getText(), juce::String::repeatedString ("ab", 20));
+
+    // Saved as typed, the file reads back in a strict reader.
+    field.setText ({});
+    field.insertTextAtCaret ("Bell\x07 Tone");
+    click (dialog->getOkButton());
+    EXPECT_EQ (presetsIn (alpha).front().first, "Bell Tone");
+    EXPECT_FALSE (alpha.loadFileAsString().contains ("&#7;"));
 }
 } // namespace

@@ -20,8 +20,6 @@ using namespace tarnello::test;
 constexpr int baseWidth = 786;
 constexpr int baseHeight = 304;
 
-juce::PropertiesFile& processorSettings (TarnelloAudioProcessor& p) { return *p.appProperties.getUserSettings(); }
-
 TEST_F (ProductEditorTest, OpensAtItsBaseSizeInsideTheScalableWindow)
 {
     openEditor();
@@ -271,7 +269,7 @@ TEST_F (ProductEditorTest, ResetUIScaleAndSaveUIScale)
     EXPECT_EQ (window->getWidth(), baseWidth);
     EXPECT_EQ (window->getHeight(), baseHeight);
     EXPECT_FLOAT_EQ (processor->uiScale, 1.0f);
-    EXPECT_DOUBLE_EQ (processorSettings (*processor).getDoubleValue (SettingsKeys::uiScale), 1.0);
+    EXPECT_EQ (settingsFile.get (SettingsKeys::uiScale), juce::String ("1.0"));
 
     processor->uiScale = 1.25f;
     command (SideMenu::SaveUIScale);

@@ -87,7 +87,7 @@ TEST (DovrethProcessor, ConstructionCreatesThePresetsFolderAndReadsInlineHelp)
     // Recorded, but nothing runs oversampled.
     EXPECT_EQ (processor.oversampling->choice, 0);
     EXPECT_EQ (processor.oversampling->type, "IIR");
-    EXPECT_EQ (processor.appProperties.getUserSettings()->getFile(), tarnello::test::ScopedSettingsFile::file());
+    EXPECT_EQ (processor.userSettings.getFile(), tarnello::test::ScopedSettingsFile::file());
 }
 
 //==============================================================================

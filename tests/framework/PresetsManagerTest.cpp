@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/framework/FakeRack.h"
+#include "framework/AtomicFileWriter.h"
 #include "framework/RackPresetsManager.h"
 #include "framework/StateManager.h"
+#include "tests/support/FifoWatchdog.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -49,6 +53,28 @@ std::vector<std::pair<juce::String, int>> presetsIn (const juce::File& file)
 }
 
 using Contents = std::vector<std::pair<juce::String, int>>;
+
+// A group of `count` presets with names long enough that the file takes a few pages.
+juce::String largeGroupFile (const juce::String& name, int count)
+{
+    juce::XmlElement root ("Group");
+    root.setAttribute ("name", name);
+    for (int i = 0; i < count; ++i)
+    {
+        auto* preset = root.createNewChildElement ("Preset");
+        preset->setAttribute ("name", "A preset with a long descriptive name " + juce::String (i));
+        preset->setAttribute ("group", name);
+        preset->createNewChildElement ("slots")->createNewChildElement ("fake")->setAttribute ("value", i);
+    }
+    return root.toString();
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
 
 class PresetStore : public ::testing::Test
 {
@@ -715,4 +741,258 @@ TEST_F (PresetStore, SavingAndLoadingHoldTheStateLock)
     EXPECT_TRUE (heldWhileLoading);
     EXPECT_TRUE (heldWhileSaving);
     EXPECT_FALSE (lockTakenElsewhere());
+}
+
+//==============================================================================
+// Every operation acts on the preset or group the user chose, and on nothing else.
+
+TEST_F (PresetStore, RenameToANameTakenInTheGroupIsRefusedSoUpdateAndRemoveHitOnlyTheCurrentPreset)
+{
+    const auto file = write ("a.presets", groupFile ("Alpha", { { "Dirty", 70 }, { "Clean", 50 } }));
+    pick ("Clean", "Alpha");
+    const auto before = file.loadFileAsString();
+
+    EXPECT_FALSE (store->renameCurrentPreset ("Dirty"));
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (store->currentPreset.name, "Clean");
+
+    rack.value = 55;
+    ASSERT_TRUE (store->updateCurrentPreset());
+    EXPECT_EQ (presetsIn (file), (Contents { { "Dirty", 70 }, { "Clean", 55 } }));
+
+    ASSERT_TRUE (store->removePreset());
+    EXPECT_EQ (presetsIn (file), (Contents { { "Dirty", 70 } }));
+}
+
+TEST_F (PresetStore, OfTwoPresetsOfOneNameInAFileOnlyThePickedOneIsUpdatedRenamedOrRemoved)
+{
+    // Two of one name can only come from a file written by hand or by another program.
+    const auto file = write ("a.presets", groupFile ("Alpha", { { "Twin", 1 }, { "Twin", 2 }, { "Other", 3 } }));
+    store->parsePresets();
+    store->loadStateFromPreset (1);
+    ASSERT_EQ (rack.value, 2);
+
+    rack.value = 20;
+    ASSERT_TRUE (store->updateCurrentPreset());
+    EXPECT_EQ (presetsIn (file), (Contents { { "Twin", 1 }, { "Twin", 20 }, { "Other", 3 } }));
+
+    ASSERT_TRUE (store->renameCurrentPreset ("Solo"));
+    EXPECT_EQ (presetsIn (file), (Contents { { "Twin", 1 }, { "Solo", 20 }, { "Other", 3 } }));
+
+    ASSERT_TRUE (store->removePreset());
+    EXPECT_EQ (presetsIn (file), (Contents { { "Twin", 1 }, { "Other", 3 } }));
+}
+
+TEST_F (PresetStore, TwoGroupsOfOneNameEachKeepTheirOwnPresets)
+{
+    const auto first = write ("a.presets", groupFile ("Drums", { { "Kick", 1 } }));
+    const auto second = write ("b.presets", groupFile ("Drums", { { "Kick", 2 }, { "Snare", 3 } }));
+    store->parsePresets();
+    store->loadStateFromPreset (1);
+    ASSERT_EQ (rack.value, 2);
+
+    rack.value = 20;
+    ASSERT_TRUE (store->updateCurrentPreset());
+    ASSERT_TRUE (store->renameCurrentPreset ("Tom"));
+    EXPECT_EQ (presetsIn (second), (Contents { { "Tom", 20 }, { "Snare", 3 } }));
+    EXPECT_EQ (presetsIn (first), (Contents { { "Kick", 1 } }));
+
+    ASSERT_TRUE (store->removePreset());
+    EXPECT_EQ (presetsIn (second), (Contents { { "Snare", 3 } }));
+    EXPECT_EQ (presetsIn (first), (Contents { { "Kick", 1 } }));
+}
+
+TEST_F (PresetStore, NewAndRenamedGroupsTakeNoNameAGroupFileAlreadyHas)
+{
+    const auto alpha = write ("a.presets", groupFile ("Alpha", { { "P", 1 } }));
+    store->parsePresets();
+    const auto alphaText = alpha.loadFileAsString();
+
+    // Another instance, whose list this one has not read, makes "Drums".
+    RackPresetsManager other (&stateManager, "tarnello", folder.getFullPathName());
+    ASSERT_TRUE (other.createGroupFile ("Drums", localTime (2026, 1, 15, 9, 5, 7)).existsAsFile());
+
+    EXPECT_EQ (store->createGroupFile ("Drums", localTime (2026, 1, 15, 9, 5, 8)), juce::File());
+    EXPECT_FALSE (store->renameGroup (0, "Drums"));
+
+    EXPECT_EQ (alpha.loadFileAsString(), alphaText);
+    store->parsed = false;
+    store->parsePresets();
+    int drums = 0;
+    for (const auto& group : store->groups)
+        drums += group.name == "Drums" ? 1 : 0;
+    EXPECT_EQ (drums, 1);
+    EXPECT_EQ (store->groups.size(), 2);
+}
+
+//==============================================================================
+// A write that fails leaves the file as it was and says so.
+
+TEST_F (PresetStore, AFullDiskLeavesTheGroupFileAsItWasAndSaysSo)
+{
+    tarnello::test::SmallDisk disk (tarnello::test::privateHome() / "small-disk-store", 128 * 1024);
+    if (! disk.mounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+
+    RackPresetsManager onDisk (&stateManager, "tarnello", disk.folder().getFullPathName());
+    const auto file = disk.folder().getChildFile ("tarnello-1.presets");
+    ASSERT_TRUE (file.replaceWithText (largeGroupFile ("Alpha", 40)));
+    const auto before = bytesOf (file);
+    ASSERT_GT (before.getSize(), 4096u);
+    onDisk.parsePresets();
+    onDisk.loadStateFromPreset (3);
+
+    // Room for one page: the write of the grown file stops after it.
+    disk.fill (4096);
+    rack.value = 99;
+
+    EXPECT_FALSE (onDisk.saveStateToPreset (0, "New"));
+    EXPECT_FALSE (onDisk.updateCurrentPreset());
+    EXPECT_FALSE (onDisk.renameCurrentPreset ("A much longer name than the preset had before it"));
+
+    EXPECT_EQ (bytesOf (file), before);
+    EXPECT_EQ (disk.fileNames(), juce::StringArray ("tarnello-1.presets")) << "a temporary file was left";
+    EXPECT_EQ (onDisk.currentPreset.name, "A preset with a long descriptive name 3");
+    EXPECT_TRUE (onDisk.parsed);
+}
+
+TEST_F (PresetStore, AReadOnlyGroupFileIsNeitherWrittenNorMadeWritableNorDeleted)
+{
+    const auto file = write ("a.presets", groupFile ("Alpha", { { "P", 1 } }));
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+    pick ("P", "Alpha");
+    const auto before = bytesOf (file);
+    rack.value = 5;
+
+    EXPECT_FALSE (store->saveStateToPreset (0, "New"));
+    EXPECT_FALSE (store->updateCurrentPreset());
+    EXPECT_FALSE (store->renameCurrentPreset ("Q"));
+    EXPECT_FALSE (store->removePreset());
+    EXPECT_FALSE (store->renameGroup (0, "Beta"));
+    store->parsePresets();
+    EXPECT_FALSE (store->removeGroup (0));
+    EXPECT_EQ (store->getLastFailure(), "The group file is read-only");
+
+    EXPECT_EQ (bytesOf (file), before);
+    struct stat info {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0444u);
+    EXPECT_EQ (store->currentPreset.name, "P");
+}
+
+TEST_F (PresetStore, AGroupFileThatIsALinkIsWrittenThroughToItsTarget)
+{
+    // The target lies outside the folder's listing, so the group is listed once.
+    const auto target = write ("elsewhere/group.xml", groupFile ("Alpha", { { "P", 1 } }));
+    const auto link = folder.getChildFile ("a.presets");
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    store->parsePresets();
+    ASSERT_EQ (store->groups.size(), 1);
+
+    rack.value = 5;
+    ASSERT_TRUE (store->saveStateToPreset (0, "New"));
+    ASSERT_TRUE (store->renameGroup (0, "Beta"));
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (link.getLinkedTarget(), target);
+    EXPECT_EQ (presetsIn (target), (Contents { { "New", 5 }, { "P", 1 } }));
+    EXPECT_EQ (juce::parseXML (target)->getStringAttribute ("name"), "Beta");
+}
+
+TEST_F (PresetStore, AWriteKilledMidwayLeavesNoSecondGroupBehind)
+{
+    // Where a write would put its temporary file: the write is stopped before the swap.
+    struct StopsBeforeTheSwap : AtomicFileWriter::Io
+    {
+        juce::String temporary;
+        int open (const char* path, int flags, mode_t mode) override
+        {
+            temporary = path;
+            return Io::open (path, flags, mode);
+        }
+        int rename (const char*, const char*) override
+        {
+            errno = EINTR;
+            return -1;
+        }
+    } io;
+
+    const auto file = write ("a.presets", groupFile ("Alpha", { { "P", 1 } }));
+    store->parsePresets();
+    {
+        const AtomicFileWriter::ScopedIoForTesting scoped (io);
+        EXPECT_FALSE (store->saveStateToPreset (0, "New"));
+    }
+    ASSERT_TRUE (io.temporary.isNotEmpty());
+    EXPECT_EQ (juce::File (io.temporary).getParentDirectory(), folder);
+
+    // What a killed write would have left there: a whole copy of the group.
+    ASSERT_TRUE (juce::File (io.temporary).replaceWithText (groupFile ("Alpha", { { "New", 2 }, { "P", 1 } })));
+    store->parsed = false;
+    store->parsePresets();
+    ASSERT_EQ (store->groups.size(), 1);
+    EXPECT_EQ (juce::File (store->groups[0].file), file);
+}
+
+//==============================================================================
+// Files in the presets folder that are no group files are skipped like unreadable ones.
+
+TEST_F (PresetStore, FifosDevicesAndHugeFilesInTheFolderAreSkippedAtOnce)
+{
+    write ("good.presets", groupFile ("Good", { { "P", 1 } }));
+    const auto fifo = folder.getChildFile ("fifo.presets");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+    for (const char* device : { "/dev/zero", "/dev/urandom", "/dev/null" })
+        ASSERT_EQ (::symlink (device, folder.getChildFile (juce::File (device).getFileName() + ".presets")
+                                          .getFullPathName().toRawUTF8()), 0);
+    {
+        // A group file that reads as XML, far larger than any the store writes (sparse).
+        const auto huge = write ("huge.presets", groupFile ("Huge", { { "H", 1 } }));
+        ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (off_t) 3 << 30), 0);
+    }
+
+    {
+        const tarnello::test::FifoWatchdog watchdog ({ fifo });
+        store->parsePresets();
+        EXPECT_FALSE (watchdog.fired()) << "the listing waited on a FIFO";
+    }
+
+    ASSERT_EQ (store->groups.size(), 1);
+    EXPECT_EQ (store->groups[0].name, "Good");
+    ASSERT_EQ (store->presets.size(), 1);
+}
+
+TEST_F (PresetStore, GroupFilesWithVeryManyPresetsOrNamesAreListedQuickly)
+{
+    // Many presets: every one listed, each found again by its own name.
+    {
+        juce::MemoryOutputStream text;
+        text << "<Group name=\"Many\">";
+        for (int i = 0; i < 20000; ++i)
+            text << "<Preset name=\"P" << i << "\"><slots><fake value=\"" << i << "\"/></slots></Preset>";
+        text << "</Group>";
+        write ("many.presets", text.toString());
+    }
+    // Many distinct attribute names, which JUCE's parser pools one by one.
+    {
+        juce::MemoryOutputStream text;
+        text << "<Group name=\"Names\"><Preset name=\"N\"";
+        for (int i = 0; i < 50000; ++i)
+            text << " a" << i << "=\"\"";
+        text << "/></Group>";
+        write ("names.presets", text.toString());
+    }
+
+    store->parsePresets();
+
+    ASSERT_GE (store->groups.size(), 1);
+    EXPECT_EQ (store->groups[0].name, "Many");
+    int many = 0;
+    for (const auto* preset : store->presets)
+        many += preset->groupName == "Many" ? 1 : 0;
+    EXPECT_EQ (many, 20000);
+    store->currentPreset.name = "P19999";
+    store->currentPreset.groupName = "Many";
+    store->matchOnLoadPluginWithPreset();
+    EXPECT_EQ (store->currentPreset.index, 19999);
 }

@@ -504,7 +504,7 @@ namespace
 {
 void storeDefaultState (DovrethProcessor& processor, const juce::String& text)
 {
-    processor.appProperties.getUserSettings()->setValue (SettingsKeys::defaultState, text);
+    ASSERT_TRUE (processor.userSettings.setDefaultState (text).wasOk());
 }
 } // namespace
 
@@ -540,12 +540,11 @@ TEST (ProcessorState, AStoredDefaultStateWinsOverTheDefaultModules)
         source.saveStateToXml (&state);
         stored = encodeDefault (envelopeOf (state));
         storeDefaultState (source, stored);
-        ASSERT_TRUE (source.appProperties.getUserSettings()->saveIfNeeded());
     }
 
     // A new instance finds it in the settings file.
     TestProcessor processor;
-    ASSERT_EQ (processor.appProperties.getUserSettings()->getValue (SettingsKeys::defaultState), stored);
+    ASSERT_EQ (processor.userSettings.getDefaultState(), stored);
     processor.loadDefaultState();
 
     auto* module = processor.fake();

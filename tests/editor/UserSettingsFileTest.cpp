@@ -1,0 +1,218 @@
+// The user settings file as the product's instances share it: what one instance
+// stores survives another's change, a change that cannot be written leaves the file
+// as it was and tells the user, and a file that is no settings file gives the
+// defaults, at once, and is not written over.
+
+#include "tests/editor/ProductEditorFixture.h"
+
+#include "framework/UserSettings.h"
+
+#include "tests/support/FifoWatchdog.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+using namespace tarnello::test;
+
+// Another instance of the product beside the fixture's, with its editor open.
+struct SecondInstance
+{
+    std::unique_ptr<TarnelloAudioProcessor> processor { static_cast<TarnelloAudioProcessor*> (createPluginFilter()) };
+    std::unique_ptr<ScaledPluginEditor> window { static_cast<ScaledPluginEditor*> (processor->createEditor()) };
+
+    ~SecondInstance() { window.reset(); }
+
+    PluginEditor& editor() { return *dynamic_cast<PluginEditor*> (window->getInnerEditor()); }
+};
+
+// Points the per-user folder of the instances made meanwhile somewhere else.
+struct ScopedConfigHome
+{
+    explicit ScopedConfigHome (const juce::File& folder)
+    {
+        if (const char* old = std::getenv ("XDG_CONFIG_HOME"))
+            previous = old;
+        ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+    ~ScopedConfigHome() { ::setenv ("XDG_CONFIG_HOME", previous.c_str(), 1); }
+
+    std::string previous;
+};
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+juce::String alertShownBy (DovrethEditor& shown)
+{
+    auto* alert = dynamic_cast<AlertBoxDialog*> (shown.modalPanel->getDialog());
+    return alert != nullptr && shown.modalPanel->isVisible() ? alert->getMessage() : juce::String();
+}
+
+juce::File settingsFileNow() { return PluginPaths::getSettingsOptions().getDefaultFile(); }
+
+TEST_F (ProductEditorTest, WhatOneInstanceStoresSurvivesAnotherInstancesChange)
+{
+    openEditor();
+    SecondInstance other;
+
+    editor->presetBarChanged (PresetBar::saveAsDefault);
+    const auto stored = settingsFile.get (SettingsKeys::defaultState);
+    ASSERT_TRUE (stored.has_value());
+
+    int none = 0;
+    other.editor().sideMenuAction (SideMenu::EnableTooltips, &none);
+    command (SideMenu::SaveOversampling);
+
+    EXPECT_EQ (settingsFile.get (SettingsKeys::defaultState), stored) << "the other instance dropped the default state";
+    EXPECT_EQ (settingsFile.get (SettingsKeys::inlineHelp), juce::String ("0"));
+    EXPECT_EQ (settingsFile.get (SettingsKeys::oversamplingType), juce::String ("IIR"));
+    EXPECT_EQ (settingsFile.get (SettingsKeys::oversampling), juce::String ("0"));
+}
+
+TEST_F (ProductEditorTest, ASettingThatCannotBeWrittenLeavesTheFileAsItWasAndTellsTheUser)
+{
+    SmallDisk disk (privateHome() / "small-disk-settings", 128 * 1024);
+    if (! disk.mounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const ScopedConfigHome configHome (disk.folder());
+
+    processor.reset (static_cast<TarnelloAudioProcessor*> (createPluginFilter()));
+    const auto settings = settingsFileNow();
+    ASSERT_TRUE (settings.isAChildOf (disk.folder()));
+    {
+        // As the user has it: a scale, a default state, and a key of another version.
+        juce::PropertiesFile file (PluginPaths::getSettingsOptions());
+        file.setValue (SettingsKeys::uiScale, 1.25);
+        file.setValue (SettingsKeys::defaultState, juce::String::repeatedString ("QUJD", 800));
+        file.setValue ("notes", juce::String::repeatedString ("n", 3000));
+        ASSERT_TRUE (file.saveIfNeeded());
+    }
+    const auto before = bytesOf (settings);
+    ASSERT_GT (before.getSize(), 4096u);
+    const auto namesBefore = settings.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false);
+
+    openEditor();
+    disk.fill (4096);
+    command (SideMenu::EnableTooltips);
+
+    EXPECT_EQ (bytesOf (settings), before);
+    EXPECT_TRUE (alertShownBy (*editor).startsWith ("The settings could not be saved")) << alertShownBy (*editor);
+    EXPECT_EQ (settings.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false).size(),
+               namesBefore.size()) << "a temporary file was left";
+
+    command (SideMenu::SaveOversampling);
+    EXPECT_EQ (bytesOf (settings), before);
+    EXPECT_TRUE (alertShownBy (*editor).startsWith ("The settings could not be saved")) << alertShownBy (*editor);
+
+    // Nor on the way out.
+    closeEditor();
+    processor.reset();
+    EXPECT_EQ (bytesOf (settings), before);
+}
+
+TEST_F (ProductEditorTest, ASettingsFileThatIsNoSettingsFileGivesTheDefaultsAndIsNotWrittenOver)
+{
+    const auto settings = settingsFileNow();
+    const juce::String helpOffScaled = "<VALUE name=\"inlineHelp\" val=\"0\"/><VALUE name=\"uiScale\" val=\"1.5\"/>";
+    const juce::String header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        bool isFifo = false;
+    };
+    const Case cases[] = {
+        { "nested 40000 deep", [&] { settings.replaceWithText (header + "<PROPERTIES>" + helpOffScaled
+                                                               + juce::String::repeatedString ("<a>", 40000)); } },
+        { "a self-referencing entity", [&] { settings.replaceWithText (
+              "<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES [<!ENTITY a \"x&a;\">]><PROPERTIES>" + helpOffScaled
+              + "<VALUE name=\"k\" val=\"&a;\"/></PROPERTIES>"); } },
+        { "a FIFO", [&] { ASSERT_EQ (::mkfifo (settings.getFullPathName().toRawUTF8(), 0644), 0); }, true },
+        { "a link to /dev/zero", [&] { ASSERT_EQ (::symlink ("/dev/zero", settings.getFullPathName().toRawUTF8()), 0); } },
+        { "a link to /dev/urandom", [&] { ASSERT_EQ (::symlink ("/dev/urandom", settings.getFullPathName().toRawUTF8()), 0); } },
+        { "3 GB", [&] {
+              settings.replaceWithText (header + "<PROPERTIES>" + helpOffScaled + "</PROPERTIES>");
+              ASSERT_EQ (::truncate (settings.getFullPathName().toRawUTF8(), (off_t) 3 << 30), 0); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        closeEditor();
+        processor.reset();
+        settings.deleteFile();
+        settings.getParentDirectory().createDirectory();
+        c.make();
+
+        struct stat before {};
+        ASSERT_EQ (::lstat (settings.getFullPathName().toRawUTF8(), &before), 0);
+        const auto contentBefore = c.isFifo || S_ISLNK (before.st_mode) || before.st_size > (1 << 20)
+                                       ? juce::MemoryBlock()
+                                       : bytesOf (settings);
+        {
+            const FifoWatchdog watchdog ({ settings });
+            processor.reset (static_cast<TarnelloAudioProcessor*> (createPluginFilter()));
+            openEditor();
+            EXPECT_TRUE (processor->inlineHelp);
+            EXPECT_FLOAT_EQ (processor->uiScale, 1.0f);
+            EXPECT_NE (panel(), nullptr) << "the default module is missing";
+            closeEditor();
+            processor.reset();
+            EXPECT_FALSE (watchdog.fired()) << "the settings were read from a FIFO";
+        }
+
+        struct stat after {};
+        ASSERT_EQ (::lstat (settings.getFullPathName().toRawUTF8(), &after), 0);
+        EXPECT_EQ (after.st_mode, before.st_mode);
+        EXPECT_EQ (after.st_size, before.st_size);
+        EXPECT_EQ (after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ (after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        if (contentBefore.getSize() > 0)
+        {
+            EXPECT_EQ (bytesOf (settings), contentBefore);
+        }
+
+        // Gone before the fixture's own reader looks at the file.
+        settings.deleteFile();
+    }
+}
+
+TEST_F (ProductEditorTest, ASettingsFileWithManyKeysIsReadQuickly)
+{
+    // What a careless tool could leave behind: every key distinct, the product's own among them.
+    juce::MemoryOutputStream text;
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n";
+    for (int i = 0; i < 50000; ++i)
+        text << "  <VALUE name=\"key" << i << "\" val=\"" << i << "\"/>\n";
+    text << "  <VALUE name=\"inlineHelp\" val=\"0\"/>\n</PROPERTIES>\n";
+    const auto settings = settingsFileNow();
+    ASSERT_TRUE (settings.replaceWithText (text.toString()));
+
+    processor.reset (static_cast<TarnelloAudioProcessor*> (createPluginFilter()));
+    openEditor();
+    EXPECT_FALSE (processor->inlineHelp);
+
+    command (SideMenu::EnableTooltips);
+    const auto values = UserSettings (settings).read();
+    EXPECT_EQ (values.size(), 50001u);
+    EXPECT_EQ (values.at (SettingsKeys::inlineHelp), "1");
+    EXPECT_EQ (values.at ("key49999"), "49999");
+
+    // JUCE's own reader takes a while over so many keys: gone before the fixture's looks.
+    closeEditor();
+    processor.reset();
+    settings.deleteFile();
+}
+} // namespace
