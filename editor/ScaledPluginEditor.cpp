@@ -65,8 +65,28 @@ void ScaledPluginEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black);
 }
 
+void ScaledPluginEditor::setScaleFactor (float newScale)
+{
+    if (std::isfinite (newScale) && newScale >= minimumHostScale && newScale <= maximumHostScale)
+        AudioProcessorEditor::setScaleFactor (newScale);
+}
+
 void ScaledPluginEditor::resized()
 {
+    // A host sizes the window without asking the constrainer; kept to the limits, so
+    // that a window of 16000 x 16000 never costs its pixels. An empty one is left be.
+    if (getWidth() > 0 && getHeight() > 0)
+    {
+        const auto& limits = scaleConstrainer;
+        const int width = juce::jlimit (limits.getMinimumWidth(), limits.getMaximumWidth(), getWidth());
+        const int height = juce::jlimit (limits.getMinimumHeight(), limits.getMaximumHeight(), getHeight());
+        if (width != getWidth() || height != getHeight())
+        {
+            setSize (width, height);
+            return;
+        }
+    }
+
     AudioProcessorEditor::resized();
     if (innerEditor == nullptr)
         return;
