@@ -50,6 +50,12 @@ public:
     juce::ComponentBoundsConstrainer& getScaleConstrainer() noexcept { return scaleConstrainer; }
 
 private:
+    class RepaintGuard;
+
+    // Whether the window, and its peer on the desktop, are no larger than the limits
+    // allow (the peer at the host's scale factor).
+    bool isWithinSizeLimits() const;
+
     DovrethProcessor& dovreth;
     juce::Component contentHolder;
     std::unique_ptr<juce::AudioProcessorEditor> innerEditor;
