@@ -63,6 +63,7 @@ uint32_t channel (unsigned long pixel, unsigned long mask)
     const unsigned long maximum = mask >> shiftOf (mask);
     return static_cast<uint32_t> ((value * 255 + maximum / 2) / maximum);
 }
+
 // One connection attempt, shared by the thread that makes it and the caller, which
 // may stop waiting for it.
 struct Connection
