@@ -162,7 +162,17 @@ public:
         if (window == nullptr && sStopRequested != 0)
             dieOfStopSignal();
         if (window == nullptr)
-            throw BadInput { juce::String (error) + "; the editor needs an X display (run it under xvfb-run without one)" };
+        {
+            const auto message = juce::String (error) + "; the editor needs an X display (run it under xvfb-run without one)";
+            // A connection still waiting inside Xlib: no exit handlers may run under it.
+            if (EditorWindow::isConnectionUnderway())
+            {
+                std::cout.flush();
+                std::cerr << "tarnello-host editor: " << message << std::endl;
+                std::_Exit (exitBadInput);
+            }
+            throw BadInput { message };
+        }
 
         juce::MemoryBlock stateChunk;
         if (options.hasState)

@@ -64,6 +64,9 @@ uint32_t channel (unsigned long pixel, unsigned long mask)
     return static_cast<uint32_t> ((value * 255 + maximum / 2) / maximum);
 }
 
+// Connection attempts whose thread is still inside Xlib.
+std::atomic<int> sConnectionsUnderway { 0 };
+
 // One connection attempt, shared by the thread that makes it and the caller, which
 // may stop waiting for it.
 struct Connection
@@ -80,18 +83,18 @@ struct Connection
 Display* connect (const volatile std::sig_atomic_t* stopRequested, bool& answered)
 {
     auto connection = std::make_shared<Connection>();
+    sConnectionsUnderway.fetch_add (1);
     std::thread ([connection]
                  {
                      Display* display = XOpenDisplay (nullptr);
-                     const std::lock_guard<std::mutex> hold (connection->lock);
-                     if (connection->abandoned)
                      {
-                         if (display != nullptr)
+                         const std::lock_guard<std::mutex> hold (connection->lock);
+                         connection->display = display;
+                         connection->done = true;
+                         if (connection->abandoned && display != nullptr)
                              XCloseDisplay (display);
-                         return;
                      }
-                     connection->display = display;
-                     connection->done = true;
+                     sConnectionsUnderway.fetch_sub (1);
                  })
         .detach();
 
@@ -218,6 +221,11 @@ std::unique_ptr<EditorWindow> EditorWindow::open (const std::string& title, int 
     XSync (display, False);
 
     return std::unique_ptr<EditorWindow> (new EditorWindow (std::move (native), width, height));
+}
+
+bool EditorWindow::isConnectionUnderway() noexcept
+{
+    return sConnectionsUnderway.load() > 0;
 }
 
 unsigned long EditorWindow::windowId() const noexcept

@@ -28,6 +28,9 @@ public:
     static std::unique_ptr<EditorWindow> open (const std::string& title, int width, int height, std::string& error,
                                                const volatile std::sig_atomic_t* stopRequested = nullptr);
     static constexpr int connectTimeLimitSeconds = 5;
+    // Whether an attempt that open() gave up on is still waiting inside Xlib. The
+    // process must then end without its exit handlers, which free what Xlib uses.
+    static bool isConnectionUnderway() noexcept;
     ~EditorWindow();
 
     EditorWindow (const EditorWindow&) = delete;
