@@ -4,6 +4,7 @@
 #include "editor/PlatformActions.h"
 #include "editor/ScaledPluginEditor.h"
 #include "framework/PluginPaths.h"
+#include "framework/RegularFile.h"
 
 #include <cmath>
 
@@ -243,10 +244,14 @@ void DovrethEditor::sideMenuAction (SideMenu::Commands command, void* argument)
             break;
 
         case SideMenu::OpenManual:
+        {
             // A manual that isn't there is handed over all the same: the browser says so.
-            PlatformActions::get().openWebAddress (
-                juce::URL (juce::File (PluginPaths::getResourcesDir ({}) + "Manual.pdf")));
+            // A FIFO or a device in its place is not: the viewer would hang on it.
+            const juce::File manual (PluginPaths::getResourcesDir ({}) + "Manual.pdf");
+            if (! manual.exists() || RegularFile::isRegular (manual))
+                PlatformActions::get().openWebAddress (juce::URL (manual));
             break;
+        }
 
         case SideMenu::SpecialDeals:
             PlatformActions::get().openWebAddress (

@@ -59,9 +59,8 @@ private:
 // token holds none). Empty text gives an empty list.
 juce::Array<double> stringToDoubleArray (const juce::String& text);
 
-// The layout tree of a document's text; an invalid tree when the text does not parse,
-// so that the panel built from it is empty.
+// The layout tree of a document's text or bytes, read through the XML gate with the
+// bounds of a layout document; an invalid tree when it refuses them or they do not
+// parse, so that the panel built from them is empty.
 juce::ValueTree parseLayoutDocument (const juce::String& text);
-// The same for a document's bytes, as read from a file: text that is not valid UTF-8
-// gives an invalid tree (the parser would walk past the end of a broken sequence).
 juce::ValueTree parseLayoutDocument (const void* data, std::size_t numBytes);

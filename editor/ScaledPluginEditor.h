@@ -17,6 +17,10 @@ public:
     static constexpr double minimumScale = 0.75;
     static constexpr double maximumScale = 4.0;
     static constexpr int saveDelayMs = 400;
+    // The display scale a host may ask for; beyond it the editor would be empty or
+    // larger than any display.
+    static constexpr float minimumHostScale = 0.5f;
+    static constexpr float maximumHostScale = 4.0f;
 
     ScaledPluginEditor (DovrethProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> innerEditor);
     ~ScaledPluginEditor() override;
@@ -29,7 +33,12 @@ public:
     // times that size (an empty size leaves them alone).
     static void applyLimits (juce::ComponentBoundsConstrainer& constrainer, int baseWidth, int baseHeight);
 
+    // A host's display scale, ignored when it is not a finite factor within
+    // minimumHostScale..maximumHostScale.
+    void setScaleFactor (float newScale) override;
+
     void paint (juce::Graphics& g) override;
+    // Sizes the host sets past the limits are taken back to them.
     void resized() override;
     void timerCallback() override;
 
@@ -41,6 +50,12 @@ public:
     juce::ComponentBoundsConstrainer& getScaleConstrainer() noexcept { return scaleConstrainer; }
 
 private:
+    class RepaintGuard;
+
+    // Whether the window, and its peer on the desktop, are no larger than the limits
+    // allow (the peer at the host's scale factor).
+    bool isWithinSizeLimits() const;
+
     DovrethProcessor& dovreth;
     juce::Component contentHolder;
     std::unique_ptr<juce::AudioProcessorEditor> innerEditor;

@@ -4,6 +4,7 @@
 #include "framework/PlainXml.h"
 #include "framework/StateManager.h"
 
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,7 +138,19 @@ bool PresetsManager::writeGroupFile (const juce::XmlElement& root, const juce::S
         return false;
 
     // JUCE's default text format: the XML declaration, lines wrapped at 60, "\r\n".
-    const auto written = AtomicFileWriter::replace (juce::File (path), root.toString());
+    const auto text = root.toString();
+
+    // A file past the bounds that every read applies would no longer be listed: the
+    // whole group would vanish from the menu after this save.
+    const auto* utf8 = text.toRawUTF8();
+    if (PlainXml::check (utf8, std::strlen (utf8), PlainXml::limitsFor (PlainXml::Source::groupFile))
+        != PlainXml::Verdict::accepted)
+    {
+        lastFailure = "The group is full";
+        return false;
+    }
+
+    const auto written = AtomicFileWriter::replace (juce::File (path), text);
     if (written.failed())
         lastFailure = written.getErrorMessage();
     return written.wasOk();

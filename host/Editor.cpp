@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 #include <utility>
@@ -48,10 +49,20 @@ const char* const usage =
     "                            [--save-state FILE] [--bundle PATH]\n";
 
 volatile std::sig_atomic_t sStopRequested = 0;
+volatile std::sig_atomic_t sStopSignal = 0;
 
-void requestStop (int)
+void requestStop (int signalNumber)
 {
+    sStopSignal = signalNumber;
     sStopRequested = 1;
+}
+
+// A run stopped before it had anything to close ends as the signal would have ended it.
+[[noreturn]] void dieOfStopSignal()
+{
+    std::signal (sStopSignal, SIG_DFL);
+    std::raise (sStopSignal);
+    std::_Exit (128 + sStopSignal);
 }
 
 struct EditorOptions
@@ -147,9 +158,21 @@ public:
     {
         std::string error;
         // The display first: without one nothing else is worth loading.
-        window = EditorWindow::open ("Tarnello", 1, 1, error);
+        window = EditorWindow::open ("Tarnello", 1, 1, error, &sStopRequested);
+        if (window == nullptr && sStopRequested != 0)
+            dieOfStopSignal();
         if (window == nullptr)
-            throw BadInput { juce::String (error) + "; the editor needs an X display (run it under xvfb-run without one)" };
+        {
+            const auto message = juce::String (error) + "; the editor needs an X display (run it under xvfb-run without one)";
+            // A connection still waiting inside Xlib: no exit handlers may run under it.
+            if (EditorWindow::isConnectionUnderway())
+            {
+                std::cout.flush();
+                std::cerr << "tarnello-host editor: " << message << std::endl;
+                std::_Exit (exitBadInput);
+            }
+            throw BadInput { message };
+        }
 
         juce::MemoryBlock stateChunk;
         if (options.hasState)

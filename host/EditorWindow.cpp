@@ -12,8 +12,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <deque>
-#include <utility>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace tarnello::host
 {
@@ -60,6 +62,59 @@ uint32_t channel (unsigned long pixel, unsigned long mask)
     const unsigned long value = (pixel & mask) >> shiftOf (mask);
     const unsigned long maximum = mask >> shiftOf (mask);
     return static_cast<uint32_t> ((value * 255 + maximum / 2) / maximum);
+}
+
+// Connection attempts whose thread is still inside Xlib.
+std::atomic<int> sConnectionsUnderway { 0 };
+
+// One connection attempt, shared by the thread that makes it and the caller, which
+// may stop waiting for it.
+struct Connection
+{
+    std::mutex lock;
+    Display* display = nullptr;
+    bool done = false;
+    bool abandoned = false;
+};
+
+// A server that accepts the connection and never answers holds XOpenDisplay for ever,
+// and Xlib offers no time limit: the attempt runs on a thread of its own, which is
+// left to the process's end when it does not come back in time or a stop is asked.
+Display* connect (const volatile std::sig_atomic_t* stopRequested, bool& answered)
+{
+    auto connection = std::make_shared<Connection>();
+    sConnectionsUnderway.fetch_add (1);
+    std::thread ([connection]
+                 {
+                     Display* display = XOpenDisplay (nullptr);
+                     {
+                         const std::lock_guard<std::mutex> hold (connection->lock);
+                         connection->display = display;
+                         connection->done = true;
+                         if (connection->abandoned && display != nullptr)
+                             XCloseDisplay (display);
+                     }
+                     sConnectionsUnderway.fetch_sub (1);
+                 })
+        .detach();
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (EditorWindow::connectTimeLimitSeconds);
+    for (;;)
+    {
+        {
+            const std::lock_guard<std::mutex> hold (connection->lock);
+            if (connection->done)
+                return connection->display;
+            const bool stopped = stopRequested != nullptr && *stopRequested != 0;
+            if (stopped || std::chrono::steady_clock::now() >= deadline)
+            {
+                connection->abandoned = true;
+                answered = false;
+                return nullptr;
+            }
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
 }
 } // namespace
 
@@ -110,7 +165,8 @@ EditorWindow::EditorWindow (std::unique_ptr<Native> native, int width, int heigh
 
 EditorWindow::~EditorWindow() = default;
 
-std::unique_ptr<EditorWindow> EditorWindow::open (const std::string& title, int width, int height, std::string& error)
+std::unique_ptr<EditorWindow> EditorWindow::open (const std::string& title, int width, int height, std::string& error,
+                                                  const volatile std::sig_atomic_t* stopRequested)
 {
     const char* name = std::getenv ("DISPLAY");
     if (name == nullptr || *name == '\0')
@@ -124,10 +180,17 @@ std::unique_ptr<EditorWindow> EditorWindow::open (const std::string& title, int 
     (void) threadsReady;
 
     auto native = std::make_unique<Native>();
-    native->display = XOpenDisplay (nullptr);
+    bool answered = true;
+    native->display = connect (stopRequested, answered);
     if (native->display == nullptr)
     {
-        error = std::string ("no display: cannot open \"") + name + "\"";
+        if (stopRequested != nullptr && *stopRequested != 0)
+            error = std::string ("stopped while connecting to the display \"") + name + "\"";
+        else if (! answered)
+            error = std::string ("no display: \"") + name + "\" does not answer (waited "
+                  + std::to_string (connectTimeLimitSeconds) + " s)";
+        else
+            error = std::string ("no display: cannot open \"") + name + "\"";
         return nullptr;
     }
     XSetErrorHandler (countError);
@@ -158,6 +221,11 @@ std::unique_ptr<EditorWindow> EditorWindow::open (const std::string& title, int 
     XSync (display, False);
 
     return std::unique_ptr<EditorWindow> (new EditorWindow (std::move (native), width, height));
+}
+
+bool EditorWindow::isConnectionUnderway() noexcept
+{
+    return sConnectionsUnderway.load() > 0;
 }
 
 unsigned long EditorWindow::windowId() const noexcept

@@ -4,6 +4,7 @@
 // Free of JUCE and of X11's headers, so that callers need neither.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,8 +22,15 @@ struct Picture
 class EditorWindow
 {
 public:
-    // Opens the display named by DISPLAY; null, with the reason in `error`, when there is none.
-    static std::unique_ptr<EditorWindow> open (const std::string& title, int width, int height, std::string& error);
+    // Opens the display named by DISPLAY; null, with the reason in `error`, when there is
+    // none, when its server does not answer within the time limit, or when
+    // `stopRequested` is set (by a signal handler) while it is still connecting.
+    static std::unique_ptr<EditorWindow> open (const std::string& title, int width, int height, std::string& error,
+                                               const volatile std::sig_atomic_t* stopRequested = nullptr);
+    static constexpr int connectTimeLimitSeconds = 5;
+    // Whether an attempt that open() gave up on is still waiting inside Xlib. The
+    // process must then end without its exit handlers, which free what Xlib uses.
+    static bool isConnectionUnderway() noexcept;
     ~EditorWindow();
 
     EditorWindow (const EditorWindow&) = delete;

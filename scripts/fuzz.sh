@@ -18,15 +18,43 @@ cmake --build "$dir" -j"$jobs"
 
 work="$dir/fuzz-run"
 rm -rf "$work"
-mkdir -p "$work/seeds/elck" "$work/seeds/juce" "$work/corpus/elck" "$work/corpus/juce" "$work/artifacts"
+for target in elck juce group settings dovi layout; do
+  mkdir -p "$work/seeds/$target" "$work/corpus/$target"
+done
+mkdir -p "$work/artifacts"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$XDG_CONFIG_HOME"
 
 fuzzer_of() { find "$dir" -type f -name "$1" -perm -u+x | head -n 1; }
-"$(fuzzer_of tarnello_fuzz_seeds)" "$work/seeds/elck" "$work/seeds/juce"
+"$(fuzzer_of tarnello_fuzz_seeds)" "$work/seeds/elck" "$work/seeds/juce" "$work/seeds/group" "$work/seeds/settings"
+
+# The hostile files and chunks that once crashed, hung or took minutes, each as a
+# seed of every XML target (cut to the targets' length where larger).
+repeat() { local i; for ((i = 0; i < $2; ++i)); do printf '%s' "$1"; done; }
+names() { local i; for ((i = 0; i < $2; ++i)); do printf ' %s%d=""' "$1" "$i"; done; }
+envelope() { # JUCE's binary envelope around a file's text
+  perl -e 'local $/; open my $f, "<", $ARGV[0] or die; my $t = <$f>; print pack ("VV", 0x21324356, length $t), $t, "\0"' "$1"
+}
+hostile="$work/hostile"
+mkdir -p "$hostile"
+{ printf '<?xml version="1.0"?><PROPERTIES>'; repeat '<VALUE name="n">' 40000; } > "$hostile/nested.xml"
+printf '<?xml version="1.0"?><!DOCTYPE PROPERTIES [<!ENTITY a "x&a;">]><PROPERTIES><VALUE name="k" val="&a;"/></PROPERTIES>' \
+  > "$hostile/entity.xml"
+{ printf '<PROPERTIES>'; for ((i = 0; i < 3000; ++i)); do printf '<VALUE name="key%d" val="%d"/>' "$i" "$i"; done
+  printf '</PROPERTIES>'; } > "$hostile/keys.xml"
+{ printf '<Group name="G"><Preset name="P"'; names a 6000; printf '/></Group>'; } > "$hostile/attributes.xml"
+{ printf '<state><slots><zeravoro index="0" Mix="25.0" attachments=""'; names a 6000; printf '/></slots></state>'; } \
+  > "$hostile/state.xml"
+printf '<state><slots><?x?><!-- c -->,</slots></state>' > "$hostile/instruction.xml"
+printf '<layout><control type="knob"/><?pi x?><!-- c -->text</layout>' > "$hostile/layout-instruction.xml"
+printf '<layout a="\xe0\x87\x87" b="\xed\xa0\x80" c="\xf4\x90\x80\x80"/>' > "$hostile/utf8.xml"
+for file in "$hostile"/*.xml; do
+  name=$(basename "$file" .xml)
+  for target in group settings layout; do cp "$file" "$work/seeds/$target/hostile-$name.xml"; done
+  envelope "$file" > "$work/seeds/juce/hostile-$name.bin"
+done
 
 # ".dovi" seeds: a 2 x 1 image with alpha and a 1 x 2 one without.
-mkdir -p "$work/seeds/dovi" "$work/corpus/dovi"
 printf '\x02\0\0\0\x01\0\0\0\x01\0\0\0\x10\x20\x30\x40\x00\x00\x80\x80' > "$work/seeds/dovi/alpha.dovi"
 printf '\x01\0\0\0\x02\0\0\0\0\0\0\0\xff\x00\x00\x00\xff\x00' > "$work/seeds/dovi/opaque.dovi"
 
@@ -40,12 +68,18 @@ for target in elck juce; do
     -artifact_prefix="$work/artifacts/${target}-"
 done
 
+for target in group settings; do
+  echo "=== fuzz_${target}_file for ${seconds} s ==="
+  "$(fuzzer_of "fuzz_${target}_file")" "$work/corpus/$target" "$work/seeds/$target" \
+    -max_total_time="$seconds" -timeout=10 -max_len=65536 -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$work/artifacts/${target}-"
+done
+
 echo "=== fuzz_dovi_image for ${seconds} s ==="
 "$(fuzzer_of fuzz_dovi_image)" "$work/corpus/dovi" "$work/seeds/dovi" \
   -max_total_time="$seconds" -timeout=10 -max_len=65536 -rss_limit_mb=4096 -print_final_stats=1 \
   -artifact_prefix="$work/artifacts/dovi-"
 # Layout seeds: the delay panel's own document and a small one of every element.
-mkdir -p "$work/seeds/layout" "$work/corpus/layout"
 cp resources/layouts/*.xml "$work/seeds/layout/"
 cat > "$work/seeds/layout/small.xml" <<'XML'
 <layout background="ff101010"><prop name="p" frames="65" speed="2"/>

@@ -1,6 +1,7 @@
 #include "ui/Imaged.h"
 
 #include "framework/PluginPaths.h"
+#include "framework/RegularFile.h"
 
 #include "BinaryData.h"
 
@@ -81,15 +82,13 @@ juce::Image Imaged::getDoviImage (const juce::String& prefix) const
     if (cached.isValid())
         return cached;
 
-    const juce::File file (PluginPaths::getResourcesDir (relative));
-    if (! file.existsAsFile())
+    // A FIFO, a device or a link to one in the resources folder is no image: reading
+    // it would hang the editor or never end.
+    const auto in = RegularFile::open (juce::File (PluginPaths::getResourcesDir (relative)), maxDoviBytes);
+    if (in == nullptr)
         return {};
 
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return {};
-
-    auto read = readDovi (in);
+    auto read = readDovi (*in);
     // Only an image read in full is shared; a broken file is tried again next time.
     if (read.isValid())
         juce::ImageCache::addImageToCache (read, key);

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstddef>
+
 // The image source of a component: one image name, resolved per display scale to the
 // variant drawn for that scale ("x1_logo_png", "x2_logo_png", ...). A name ending in
 // ".dovi" is a raw image file in the installed resources folder; any other name is an
@@ -45,6 +47,8 @@ public:
     // sizes are 1..maxDoviSide and every pixel byte is there.
     static juce::Image readDovi (juce::InputStream& in);
     static constexpr int maxDoviSide = 16384;
+    // The largest file such an image can come from; a larger one is not read.
+    static constexpr std::size_t maxDoviBytes = 12 + (std::size_t) maxDoviSide * maxDoviSide * 4;
 
 private:
     juce::Image getDoviImage (const juce::String& prefix) const;

@@ -5,11 +5,23 @@
 #include "tests/aax/BundleEditorSupport.h"
 
 #include <atomic>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace
 {
 using namespace tarnello::test;
+
+// The largest resident size the process has had so far (VmHWM).
+long peakResidentKilobytes()
+{
+    std::ifstream status ("/proc/self/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmHWM:", 0) == 0)
+            return std::stol (line.substr (6));
+    return 0;
+}
 
 TEST_F (BundleEditor, OpensInARealWindowAndClosesAnyNumberOfTimes)
 {
@@ -41,6 +53,39 @@ TEST_F (BundleEditor, OpensInARealWindowAndClosesAnyNumberOfTimes)
         EXPECT_EQ (window->numChildWindows(), 0) << "the editor's window outlived the view";
     }
     EXPECT_EQ (EditorWindow::errorCount(), errorsBefore) << EditorWindow::lastError();
+}
+
+TEST_F (BundleEditor, AHostResizePastTheLimitsIsTakenBackToThem)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no X display";
+    auto* instance = newInstance();
+    ASSERT_NE (instance, nullptr);
+    auto gui = newGUI (*instance);
+    ASSERT_NE (gui, nullptr);
+    int width = 0, height = 0;
+    ASSERT_TRUE (gui->viewSize (width, height));
+    auto window = newWindow (width, height);
+    ASSERT_NE (window, nullptr);
+    ASSERT_EQ (openIn (*gui, *window), ACF_OK);
+    idle (*gui, window.get(), std::chrono::milliseconds (60));
+
+    // The host makes its window, and the view in it, 12000 x 12000: the editor keeps
+    // to four times its size and tells the host so, without ever painting the rest.
+    const auto peakBefore = peakResidentKilobytes();
+    window->resize (12000, 12000, true);
+    idle (*gui, window.get(), std::chrono::milliseconds (300));
+    EXPECT_LT (peakResidentKilobytes() - peakBefore, 256 * 1024) << "12000 x 12000 pixels are more than half a gigabyte";
+    ASSERT_NE (gui->container(), nullptr);
+    const auto size = gui->container()->viewSize();
+    EXPECT_LE (size.horz, 4.0f * (float) width);
+    EXPECT_LE (size.vert, 4.0f * (float) height);
+    EXPECT_GE (size.horz, 3.0f * (float) width) << "the editor grew as far as its limits let it";
+    int reportedWidth = 0, reportedHeight = 0;
+    ASSERT_TRUE (gui->viewSize (reportedWidth, reportedHeight));
+    EXPECT_EQ ((float) reportedWidth, size.horz);
+    EXPECT_EQ ((float) reportedHeight, size.vert);
+    EXPECT_EQ (gui->close(), ACF_OK);
 }
 
 TEST_F (BundleEditor, TwoWindowsOnOneInstanceAtOnce)

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -337,6 +339,29 @@ TEST_F (ProductEditorTest, ManualOffersPageAndLogoOpenTheirAddresses)
     EXPECT_EQ (actions.opened[1], juce::String (DovrethEditor::websiteHost) + "/razor-special-deals.html?p=tarnello");
     EXPECT_EQ (actions.opened[2], juce::String (DovrethEditor::websiteHost) + "/?razor=tarnello&ver=1.0.0");
     EXPECT_EQ (editor->getLogoButton()->getBounds(), juce::Rectangle<int> (10, 9, 110, 20));
+}
+
+TEST_F (ProductEditorTest, AManualThatIsAFifoOrADeviceIsNotHandedOver)
+{
+    // A viewer handed a FIFO waits on it for ever; a missing manual still goes to the
+    // browser, which says it is missing.
+    const TemporaryResources resources;
+    const auto manual = resources.getRoot().getChildFile ("Manual.pdf");
+    const auto address = juce::URL (manual).toString (true);
+    openEditor();
+
+    ASSERT_EQ (::mkfifo (manual.getFullPathName().toRawUTF8(), 0600), 0);
+    command (SideMenu::OpenManual);
+    ASSERT_TRUE (manual.deleteFile());
+    ASSERT_EQ (::symlink ("/dev/zero", manual.getFullPathName().toRawUTF8()), 0);
+    command (SideMenu::OpenManual);
+    EXPECT_TRUE (actions.opened.empty()) << actions.opened[0];
+
+    ASSERT_TRUE (manual.deleteFile());
+    command (SideMenu::OpenManual);
+    resources.write ("Manual.pdf", juce::MemoryBlock ("%PDF-1.4", 8));
+    command (SideMenu::OpenManual);
+    EXPECT_EQ (actions.opened, (std::vector<juce::String> { address, address }));
 }
 
 TEST_F (ProductEditorTest, AboutBoxNamesTheVersionTheWrapperAndWhereToGetHelp)

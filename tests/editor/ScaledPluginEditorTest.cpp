@@ -205,4 +205,57 @@ TEST_F (ScaledWindow, TheNextWindowOfAnyInstanceOpensAtTheLastStoredScale)
     EXPECT_FLOAT_EQ (other->uiScale, 1.5f);
 }
 
+TEST_F (ScaledWindow, AHostSizePastTheLimitsIsTakenBackToThem)
+{
+    // A host may size the window as it likes; past the limits the editor's pixels
+    // alone would take a gigabyte at 16000 x 16000.
+    struct Case
+    {
+        int width, height;
+        int expectedWidth, expectedHeight;
+        float scale;
+    };
+    const Case cases[] = {
+        { 16000, 16000, 3144, 1216, 4.0f },
+        { 16000, 600, 3144, 600, 600.0f / baseHeight },
+        { 1000, 100000, 1000, 1216, 1000.0f / baseWidth },
+        { 40, 30, 589, 228, 589.0f / baseWidth },
+        { 1179, 456, 1179, 456, 1.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        openWindow();
+        window->setSize (c.width, c.height);
+        EXPECT_EQ (window->getWidth(), c.expectedWidth);
+        EXPECT_EQ (window->getHeight(), c.expectedHeight);
+        EXPECT_FLOAT_EQ (holderScale(), c.scale);
+        EXPECT_FLOAT_EQ (processor->uiScale, c.scale);
+        EXPECT_EQ (window->getInnerEditor()->getWidth(), baseWidth);
+        window.reset();
+    }
+}
+
+TEST_F (ScaledWindow, AHostScaleFactorItCannotShowIsIgnored)
+{
+    openWindow();
+    for (const float factor : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(), 1.0e9f, 0.1f, 100.0f })
+    {
+        SCOPED_TRACE (factor);
+        window->setScaleFactor (factor);
+        EXPECT_TRUE (window->getTransform().isIdentity());
+        EXPECT_EQ (window->getWidth(), baseWidth);
+        EXPECT_EQ (window->getHeight(), baseHeight);
+    }
+
+    // A display's own factor is taken as JUCE takes it.
+    window->setScaleFactor (2.0f);
+    EXPECT_EQ (window->getTransform(), juce::AffineTransform::scale (2.0f));
+    window->setScaleFactor (0.0f);
+    EXPECT_EQ (window->getTransform(), juce::AffineTransform::scale (2.0f)) << "the last usable factor stays";
+    window->setScaleFactor (1.0f);
+    EXPECT_TRUE (window->getTransform().isIdentity());
+}
+
 } // namespace

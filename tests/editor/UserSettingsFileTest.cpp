@@ -189,9 +189,11 @@ TEST_F (ProductEditorTest, ASettingsFileThatIsNoSettingsFileGivesTheDefaultsAndI
     }
 }
 
-TEST_F (ProductEditorTest, ASettingsFileWithManyKeysIsReadQuickly)
+TEST_F (ProductEditorTest, ASettingsFileWithTooManyKeysGivesTheDefaultsQuickly)
 {
-    // What a careless tool could leave behind: every key distinct, the product's own among them.
+    // What a careless tool could leave behind: every key distinct, the product's own
+    // among them. JUCE's parser would pool the names in quadratic time; past the
+    // settings file's bounds the file reads as the defaults at once.
     juce::MemoryOutputStream text;
     text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n";
     for (int i = 0; i < 50000; ++i)
@@ -199,18 +201,19 @@ TEST_F (ProductEditorTest, ASettingsFileWithManyKeysIsReadQuickly)
     text << "  <VALUE name=\"inlineHelp\" val=\"0\"/>\n</PROPERTIES>\n";
     const auto settings = settingsFileNow();
     ASSERT_TRUE (settings.replaceWithText (text.toString()));
+    const auto before = bytesOf (settings);
 
     processor.reset (static_cast<TarnelloAudioProcessor*> (createPluginFilter()));
     openEditor();
-    EXPECT_FALSE (processor->inlineHelp);
+    EXPECT_TRUE (processor->inlineHelp);
+    EXPECT_EQ (bytesOf (settings), before) << "read, never rewritten";
 
+    // The user's own change makes it a settings file of ours again.
     command (SideMenu::EnableTooltips);
     const auto values = UserSettings (settings).read();
-    EXPECT_EQ (values.size(), 50001u);
-    EXPECT_EQ (values.at (SettingsKeys::inlineHelp), "1");
-    EXPECT_EQ (values.at ("key49999"), "49999");
+    EXPECT_EQ (values.size(), 1u);
+    EXPECT_EQ (values.at (SettingsKeys::inlineHelp), "0");
 
-    // JUCE's own reader takes a while over so many keys: gone before the fixture's looks.
     closeEditor();
     processor.reset();
     settings.deleteFile();

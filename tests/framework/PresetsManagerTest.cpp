@@ -5,6 +5,7 @@
 
 #include "tests/framework/FakeRack.h"
 #include "framework/AtomicFileWriter.h"
+#include "framework/PlainXml.h"
 #include "framework/RackPresetsManager.h"
 #include "framework/StateManager.h"
 #include "tests/support/FifoWatchdog.h"
@@ -964,35 +965,64 @@ TEST_F (PresetStore, FifosDevicesAndHugeFilesInTheFolderAreSkippedAtOnce)
 
 TEST_F (PresetStore, GroupFilesWithVeryManyPresetsOrNamesAreListedQuickly)
 {
-    // Many presets: every one listed, each found again by its own name.
+    // Many presets, within what a group file may hold: every one listed, each found
+    // again by its own name.
     {
         juce::MemoryOutputStream text;
         text << "<Group name=\"Many\">";
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < 10000; ++i)
             text << "<Preset name=\"P" << i << "\"><slots><fake value=\"" << i << "\"/></slots></Preset>";
         text << "</Group>";
         write ("many.presets", text.toString());
     }
-    // Many distinct attribute names, which JUCE's parser pools one by one.
+    // Past the bounds: a million distinct attribute names, which JUCE's parser would
+    // pool one by one in quadratic time, and more elements than a group may hold.
     {
         juce::MemoryOutputStream text;
         text << "<Group name=\"Names\"><Preset name=\"N\"";
-        for (int i = 0; i < 50000; ++i)
+        for (int i = 0; i < 1000000; ++i)
             text << " a" << i << "=\"\"";
         text << "/></Group>";
         write ("names.presets", text.toString());
     }
+    {
+        juce::MemoryOutputStream text;
+        text << "<Group name=\"Crowd\">";
+        for (int i = 0; i < 40000; ++i)
+            text << "<Preset name=\"C" << i << "\"/>";
+        text << "</Group>";
+        write ("crowd.presets", text.toString());
+    }
 
     store->parsePresets();
 
-    ASSERT_GE (store->groups.size(), 1);
+    ASSERT_EQ (store->groups.size(), 1);
     EXPECT_EQ (store->groups[0].name, "Many");
-    int many = 0;
-    for (const auto* preset : store->presets)
-        many += preset->groupName == "Many" ? 1 : 0;
-    EXPECT_EQ (many, 20000);
-    store->currentPreset.name = "P19999";
+    EXPECT_EQ (store->presets.size(), 10000);
+    store->currentPreset.name = "P9999";
     store->currentPreset.groupName = "Many";
     store->matchOnLoadPluginWithPreset();
-    EXPECT_EQ (store->currentPreset.index, 19999);
+    EXPECT_EQ (store->currentPreset.index, 9999);
+}
+
+TEST_F (PresetStore, ASaveThatWouldTakeTheGroupPastWhatIsReadBackIsRefused)
+{
+    // One preset short of the group file's size bound: one more would make the file
+    // unreadable, and the whole group would drop out of the menu.
+    const auto bound = (int) PlainXml::limitsFor (PlainXml::Source::groupFile).maxBytes;
+    const juce::String head ("<Group name=\"Full\"><Preset name=\"Big\"><slots><fake value=\"1\" pad=\"");
+    const juce::String tail ("\"/></slots></Preset></Group>");
+    const auto padding = juce::String::repeatedString ("x", bound - 64 - head.length() - tail.length());
+    const auto file = write ("full.presets", head + padding + tail);
+    const auto before = file.loadFileAsString();
+    pick ("Big", "Full");
+
+    EXPECT_FALSE (store->saveStateToPreset (0, "One More"));
+    EXPECT_EQ (store->getLastFailure(), "The group is full");
+    EXPECT_TRUE (file.loadFileAsString() == before) << "the group file changed";
+
+    store->parsed = false;
+    store->parsePresets();
+    ASSERT_EQ (store->groups.size(), 1);
+    EXPECT_EQ (store->presets.size(), 1);
 }

@@ -461,11 +461,117 @@ TEST (ProcessorState, ChunksThatAreNotAStateChangeNothing)
     EXPECT_EQ (processor.getModule (0), module);
 }
 
+namespace
+{
+// A chunk of a state the rack would load ("Gain" 0.5, bound to host parameter 3), with
+// `moreAttributes` on its module element and `moreElements` after it.
+juce::MemoryBlock boundedStateChunk (const std::string& moreAttributes, const std::string& moreElements)
+{
+    const auto text = "<state><slots><fake index=\"0\" Gain=\"0.5\" attachments=\"Gain:3\"" + moreAttributes + "/>"
+                      + moreElements + "</slots></state>";
+    return rawEnvelope (text.data(), text.size(), (juce::uint32) text.size(), true);
+}
+
+// ` <stem>0="" <stem>1="" ...`: on one element, or `perElement` to an element.
+std::string attributeList (const std::string& stem, int count)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += " " + stem + std::to_string (i) + "=\"\"";
+    return s;
+}
+
+std::string elementsWithAttributes (const std::string& stem, int count, int perElement)
+{
+    std::string s;
+    for (int i = 0; i < count; i += perElement)
+    {
+        s += "<more";
+        for (int k = i; k < std::min (count, i + perElement); ++k)
+            s += " " + stem + std::to_string (k) + "=\"\"";
+        s += "/>";
+    }
+    return s;
+}
+
+std::string sameAttributesOnElements (int perElement, int elements)
+{
+    std::string s;
+    const auto one = "<more" + attributeList ("a", perElement) + "/>";
+    for (int i = 0; i < elements; ++i)
+        s += one;
+    return s;
+}
+
+std::string emptyElements (int count)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += "<more/>";
+    return s;
+}
+} // namespace
+
+TEST (ProcessorState, ChunksPastTheBoundsOfAStateChangeNothing)
+{
+    // Each would load in time linear in its size, or quadratic in its names as JUCE's
+    // name pool has it: twelve megabytes of a million names took over a minute and a half.
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock chunk;
+    };
+    const Case cases[] = {
+        { "twelve megabytes of a million attribute names", boundedStateChunk (attributeList ("attribute", 1000000), {}) },
+        { "a million attributes of two hundred names", boundedStateChunk ({}, sameAttributesOnElements (200, 5000)) },
+        { "three hundred attributes on the module", boundedStateChunk (attributeList ("a", 300), {}) },
+        { "two thousand names", boundedStateChunk ({}, elementsWithAttributes ("name", 2000, 4)) },
+        { "ten thousand elements", boundedStateChunk ({}, emptyElements (10000)) },
+        { "a comment of two megabytes", boundedStateChunk ({}, "<!--" + std::string (2u << 20, '-') + " -->") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestProcessor processor;
+        processor.loadDefaultState();
+        const auto before = stateChunk (processor);
+
+        processor.setStateInformation (c.chunk.getData(), (int) c.chunk.getSize());
+
+        ASSERT_NE (processor.fake(), nullptr);
+        EXPECT_DOUBLE_EQ (processor.fake()->gain->getValue(), 1.0);
+        EXPECT_EQ (processor.boundName (0), "Gain");
+        EXPECT_FALSE (processor.getHostParameter (3)->isBound());
+        EXPECT_EQ (stateChunk (processor), before);
+    }
+}
+
+TEST (ProcessorState, AStateUpToTheBoundsLoads)
+{
+    // Two hundred attributes on the module, a thousand names, three thousand elements
+    // and the rest of a megabyte in a comment.
+    auto more = elementsWithAttributes ("name", 800, 4) + emptyElements (2700);
+    const auto padding = (1u << 20) - 200 - more.size() - attributeList ("a", 190).size();
+    more += "<!--" + std::string (padding, '-') + " -->";
+    const auto chunk = boundedStateChunk (attributeList ("a", 190), more);
+    ASSERT_GT (chunk.getSize(), 1000000u);
+
+    TestProcessor processor;
+    processor.loadDefaultState();
+    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    ASSERT_NE (processor.fake(), nullptr);
+    EXPECT_DOUBLE_EQ (processor.fake()->gain->getValue(), 0.5);
+    EXPECT_EQ (processor.boundName (3), "Gain");
+}
+
 TEST (ProcessorState, AnInstructionFollowedByTextInsideAnElementIsNoState)
 {
     // JUCE's XML reader never returns from character data after an instruction
     // inside an element; such a chunk must be refused before it reaches it.
-    for (const char* text : { "<state><slots><?x y?>,</slots></state>", "<state>a<?x?>,</state>" })
+    for (const char* text : { "<state><slots><?x y?>,</slots></state>", "<state>a<?x?>,</state>",
+                              "<state><slots><?x?><!-- c -->,</slots></state>" })
     {
         const auto chunk = rawEnvelope (text, std::strlen (text), std::strlen (text), false);
         TestProcessor processor;

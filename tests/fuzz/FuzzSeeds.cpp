@@ -1,9 +1,13 @@
 // Writes the fuzzers' seed corpora: the chunks a host would hold after saving
-// a product instance, and a few near misses.
+// a product instance, a few near misses, and the group file and settings file a
+// product instance writes.
 //
-//   tarnello_fuzz_seeds ELCK_DIR JUCE_DIR
+//   tarnello_fuzz_seeds ELCK_DIR JUCE_DIR GROUP_DIR SETTINGS_DIR
 
 #include "framework/DovrethProcessor.h"
+#include "framework/PluginPaths.h"
+#include "framework/RackPresetsManager.h"
+#include "framework/StateManager.h"
 
 #include "aax/AAX_CChunkDataParser.h"
 
@@ -35,13 +39,15 @@ std::vector<uint8_t> elckData (const AAX_CChunkDataParser& parser)
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 5)
     {
-        std::cerr << "usage: tarnello_fuzz_seeds ELCK_DIR JUCE_DIR\n";
+        std::cerr << "usage: tarnello_fuzz_seeds ELCK_DIR JUCE_DIR GROUP_DIR SETTINGS_DIR\n";
         return 2;
     }
     const std::string elckDir = argv[1];
     const std::string juceDir = argv[2];
+    const juce::File groupDir { juce::String (argv[3]) };
+    const juce::File settingsDir { juce::String (argv[4]) };
 
     AAX_CChunkDataParser all;
     for (int i = 0; i < 24; ++i)
@@ -63,5 +69,41 @@ int main (int argc, char** argv)
     processor->getStateInformation (state);
     write (juceDir + "/default.bin", state.getData(), state.getSize());
     write (juceDir + "/cut.bin", state.getData(), state.getSize() / 2);
+
+    auto* dovreth = dynamic_cast<DovrethProcessor*> (processor.get());
+    if (dovreth == nullptr)
+        return 1;
+
+    // A group of two presets, as the preset bar saves them.
+    {
+        RackPresetsManager store (dovreth->stateManager.get(), PluginPaths::productId, groupDir.getFullPathName());
+        const auto file = store.createGroupFile ("Factory");
+        store.parsePresets();
+        store.saveStateToPreset (0, "Init");
+        if (auto* mix = processor->getParameters()[0])
+            mix->setValueNotifyingHost (0.25f);
+        store.parsePresets();
+        store.saveStateToPreset (0, "Quarter");
+        if (! file.existsAsFile())
+            return 1;
+    }
+
+    // The settings after "save as default" and a resize.
+    {
+        auto options = PluginPaths::getSettingsOptions();
+        options.folderName = settingsDir.getFullPathName();
+        juce::PropertiesFile settings (options);
+        juce::XmlElement root ("State");
+        dovreth->saveStateToXml (&root);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (root, block);
+        settings.setValue (SettingsKeys::defaultState, block.toBase64Encoding());
+        settings.setValue (SettingsKeys::uiScale, 1.5);
+        settings.setValue (SettingsKeys::inlineHelp, false);
+        settings.setValue ("oversampling", 0);
+        settings.setValue ("oversamplingType", "IIR");
+        if (! settings.save())
+            return 1;
+    }
     return 0;
 }

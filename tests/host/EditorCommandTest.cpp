@@ -1,8 +1,13 @@
 // tarnello-host editor without a display: what it says and what it refuses.
 
 #include "tests/host/HostRun.h"
+#include "tests/host/SilentDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace
 {
@@ -64,6 +69,50 @@ TEST (EditorCommand, NeverWritesOverTheStateFileUnderAnotherName)
         EXPECT_EQ (std::filesystem::file_size (state), 8u);
         EXPECT_TRUE (std::filesystem::is_symlink (link));
     }
+}
+
+TEST (EditorCommand, ADisplayThatNeverAnswersEndsTheRunWithinItsTimeLimit)
+{
+    const SilentDisplay display;
+    ASSERT_TRUE (display.isOpen());
+    const auto out = artifact ("silent-display.png");
+    std::filesystem::remove (out);
+
+    // Given far longer than the limit: a run that hangs is stopped there and fails.
+    const auto run = runHost ("editor --png '" + out.string() + "' " + bundleOption, "env DISPLAY=" + display.name(), 30.0);
+    EXPECT_EQ (run.exitCode, 2) << run.output;
+    EXPECT_NE (run.output.find ("does not answer"), std::string::npos) << run.output;
+    EXPECT_GE (display.connectionsTaken(), 1);
+    EXPECT_FALSE (std::filesystem::exists (out));
+
+    // The commands that need no display never wait for it.
+    for (const std::string& command : { "describe " + bundleOption,
+                                        "render --out '" + artifact ("silent-display.wav").string() + "' " + bundleOption })
+    {
+        SCOPED_TRACE (command);
+        const auto other = runHost (command, "env DISPLAY=" + display.name(), 30.0);
+        EXPECT_EQ (other.exitCode, 0) << other.output;
+    }
+}
+
+TEST (EditorCommand, TermEndsARunStillConnectingToTheDisplay)
+{
+    const SilentDisplay display;
+    ASSERT_TRUE (display.isOpen());
+    Program host ({ "/usr/bin/env", "DISPLAY=" + display.name(), TARNELLO_HOST_PROGRAM, "editor", "--bundle",
+                    TARNELLO_PRODUCT_BUNDLE },
+                  privateHome() / "host-runs");
+    ASSERT_TRUE (host.running());
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (display.connectionsTaken() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    ASSERT_GE (display.connectionsTaken(), 1) << "the editor never connected";
+
+    host.signal (SIGTERM);
+    // Not the time limit's end (status 2), nor a hang (-2): the signal's.
+    const auto result = host.finish (20.0);
+    EXPECT_EQ (result.status, 128 + SIGTERM) << result.out << result.err;
 }
 
 } // namespace

@@ -28,11 +28,12 @@ struct Run
 };
 
 // tarnello-host with the arguments as a shell would pass them, after the
-// environment settings; what it printed on either stream comes back as one.
-inline Run runHost (const std::string& arguments, const std::string& environment = {})
+// environment settings; what it printed on either stream comes back as one. A run
+// still going after `seconds` is killed (exit code -2).
+inline Run runHost (const std::string& arguments, const std::string& environment = {}, double seconds = 60.0)
 {
     const auto result = runCommandLine (environment + " '" + TARNELLO_HOST_PROGRAM + "' " + arguments,
-                                        privateHome() / "host-runs");
+                                        privateHome() / "host-runs", seconds);
     return { result.status, result.out };
 }
 

@@ -6,7 +6,12 @@
 #include "tests/ui/support/GuiTestSupport.h"
 #include "ui/Imaged.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarnello::test;
 
@@ -318,4 +323,39 @@ TEST (Imaged, EmbeddedImagesResolvePerScaleWithX2TwiceX1)
 
     const Imaged missing (nullptr, "noSuchImage_png");
     EXPECT_FALSE (missing.getImage (1.0f).isValid());
+}
+
+TEST (Imaged, AStripThatIsNoRegularFileIsLikeAMissingOne)
+{
+    // The editor reads its strips while it is built: a FIFO there would block it for
+    // ever, a link to /dev/zero would never end. A read still blocked after a while
+    // is freed by opening the FIFO's other end, so the fault fails instead of hanging.
+    const TemporaryResources resources;
+    const auto name = uniqueName ("strip");
+    const auto folder = resources.getRoot().getChildFile ("panels");
+    ASSERT_TRUE (folder.createDirectory());
+    resources.write ("panels/x1_" + name + ".dovi", solidDovi (4, 4, juce::Colours::green));
+    const auto fifo = folder.getChildFile ("x2_" + name + ".dovi");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto zero = folder.getChildFile ("x3_" + name + ".dovi");
+    ASSERT_EQ (::symlink ("/dev/zero", zero.getFullPathName().toRawUTF8()), 0);
+
+    Owner owner ("panels/" + name + ".dovi");
+    auto reading = std::async (std::launch::async, [&owner]
+                               { return owner.source.getImage (2.0f).isValid() || owner.source.getImage (3.0f).isValid(); });
+    if (reading.wait_for (std::chrono::seconds (10)) == std::future_status::timeout)
+    {
+        const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close (fd);
+        reading.wait();
+        FAIL() << "reading the FIFO blocked";
+    }
+    EXPECT_FALSE (reading.get());
+
+    // Scale 3 and 2 are skipped like missing files; scale 1 is drawn.
+    paintAt (owner, 3.0f);
+    EXPECT_EQ (owner.source.getScale(), 1);
+    ASSERT_TRUE (owner.source.getImage().isValid());
+    EXPECT_EQ (owner.source.getImage().getWidth(), 4);
 }

@@ -1,0 +1,64 @@
+// libFuzzer target: a user settings file read by the product's own settings reader,
+// pure and then from the file a product instance reads its settings from (the stored
+// default state included).
+
+#include "framework/DovrethProcessor.h"
+#include "framework/PlainXml.h"
+#include "framework/UserSettings.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdlib>
+#include <memory>
+
+juce::AudioProcessor* createPluginFilter();
+
+namespace
+{
+struct Product
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    std::unique_ptr<juce::AudioProcessor> processor { createPluginFilter() };
+};
+
+Product& product()
+{
+    static Product instance;
+    return instance;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& processor = *product().processor;
+    auto* dovreth = dynamic_cast<DovrethProcessor*> (&processor);
+    if (dovreth == nullptr)
+        std::abort();
+
+    // The gate's bounds hold for what the reader takes out.
+    const auto values = UserSettings::parse (data, size);
+    if ((int) values.size() > PlainXml::limitsFor (PlainXml::Source::settingsFile).maxElements)
+        std::abort();
+
+    const auto& file = dovreth->userSettings.getFile();
+    if (! file.getParentDirectory().createDirectory() || ! file.replaceWithData (data, size))
+        std::abort();
+
+    // What the processor and the editor read.
+    auto& settings = dovreth->userSettings;
+    (void) settings.getInlineHelp();
+    (void) settings.getOversampling();
+    (void) settings.getOversamplingType();
+    (void) settings.getUiScale();
+    dovreth->loadDefaultState();
+
+    for (auto* parameter : processor.getParameters())
+    {
+        const float value = parameter->getValue();
+        if (! (value >= 0.0f && value <= 1.0f))
+            std::abort();
+    }
+
+    dovreth->moduleFactory->releasePool.timerCallback();
+    return 0;
+}

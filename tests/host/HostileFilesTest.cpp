@@ -1,0 +1,143 @@
+// tarnello-host on what a hostile host or a careless user leaves behind: crafted
+// state chunks, and files planted where the settings file goes. Every command ends
+// within seconds with status 0 or 2, and a plug-in scan (describe) always succeeds.
+
+#include "tests/host/HostRun.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+namespace
+{
+using namespace tarnello::test;
+
+// Far longer than any of these runs takes; a run that hangs is killed there and fails.
+constexpr double runLimitSeconds = 30.0;
+
+void writeFile (const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories (path.parent_path());
+    std::ofstream out (path, std::ios::binary | std::ios::trunc);
+    out.write (bytes.data(), (std::streamsize) bytes.size());
+}
+
+std::string repeated (const std::string& piece, int times)
+{
+    std::string s;
+    s.reserve (piece.size() * (size_t) times);
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+std::string attributeNames (int count)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += " a" + std::to_string (i) + "=\"\"";
+    return s;
+}
+
+std::string envelope (const std::string& text)
+{
+    std::string chunk = "\x56\x43\x32\x21";
+    const auto size = (uint32_t) text.size();
+    for (int shift = 0; shift < 32; shift += 8)
+        chunk += (char) ((size >> shift) & 0xff);
+    return chunk + text + '\0';
+}
+
+bool endedWithZeroOrTwo (const Run& run) { return run.exitCode == 0 || run.exitCode == 2; }
+} // namespace
+
+TEST (HostileFiles, CraftedStateChunksEndEveryRunWithinSeconds)
+{
+    const auto folder = artifact ("hostile-states");
+    std::filesystem::create_directories (folder);
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        { "twelve megabytes of a million attribute names",
+          "<state><slots><zeravoro index=\"0\" Mix=\"25.0\" attachments=\"\"" + attributeNames (1000000) + "/></slots></state>" },
+        { "nested 200,000 levels deep", "<state><slots>" + repeated ("<zeravoro index=\"0\">", 200000) },
+        { "a self-referencing entity",
+          "<!DOCTYPE state [<!ENTITY a \"x&a;\">]><state preset=\"&a;\"><slots><zeravoro index=\"0\"/></slots></state>" },
+        { "an instruction, a comment and text inside an element", "<state><slots><?x?><!-- c -->,</slots></state>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto state = folder / "state.bin";
+        writeFile (state, envelope (c.text));
+        const auto run = runHost ("render --out '" + (folder / "out.wav").string() + "' --state '" + state.string()
+                                      + "' " + bundleOption,
+                                  {}, runLimitSeconds);
+        EXPECT_EQ (run.exitCode, 2) << run.output;
+    }
+}
+
+// A host's plug-in scan and a render both read the settings when they create an
+// instance: no settings file may crash or hang them.
+TEST (HostileFiles, SettingsFilesNeverStopAScanOrARender)
+{
+    const auto settingsOf = [] (const std::filesystem::path& config)
+    { return config / "Halvory" / "tarnello" / "Tarnello.settings"; };
+
+    std::string keys = "<?xml version=\"1.0\"?><PROPERTIES>";
+    for (int i = 0; i < 200000; ++i)
+        keys += "<VALUE name=\"key" + std::to_string (i) + "\" val=\"1\"/>";
+    keys += "</PROPERTIES>";
+
+    const struct
+    {
+        const char* what;
+        std::function<void (const std::filesystem::path&)> plant;
+    } cases[] = {
+        { "nested 40,000 levels deep",
+          [] (const std::filesystem::path& file)
+          { writeFile (file, "<?xml version=\"1.0\"?><PROPERTIES>" + repeated ("<VALUE name=\"n\">", 40000)); } },
+        { "a self-referencing entity",
+          [] (const std::filesystem::path& file)
+          {
+              writeFile (file, "<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES [<!ENTITY a \"x&a;\">]>"
+                               "<PROPERTIES><VALUE name=\"inlineHelp\" val=\"&a;\"/></PROPERTIES>");
+          } },
+        { "200,000 keys", [&keys] (const std::filesystem::path& file) { writeFile (file, keys); } },
+        { "a FIFO",
+          [] (const std::filesystem::path& file)
+          {
+              std::filesystem::create_directories (file.parent_path());
+              ASSERT_EQ (::mkfifo (file.c_str(), 0600), 0);
+          } },
+        { "a link to /dev/zero",
+          [] (const std::filesystem::path& file)
+          {
+              std::filesystem::create_directories (file.parent_path());
+              std::filesystem::create_symlink ("/dev/zero", file);
+          } },
+    };
+
+    int round = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto config = artifact ("hostile-settings-" + std::to_string (round++));
+        std::filesystem::remove_all (config);
+        c.plant (settingsOf (config));
+        const auto environment = "env XDG_CONFIG_HOME='" + config.string() + "'";
+
+        const auto scan = runHost ("describe " + bundleOption, environment, runLimitSeconds);
+        EXPECT_EQ (scan.exitCode, 0) << scan.output;
+        const auto render = runHost ("render --out '" + (config / "out.wav").string() + "' " + bundleOption,
+                                     environment, runLimitSeconds);
+        EXPECT_TRUE (endedWithZeroOrTwo (render)) << render.exitCode << ": " << render.output;
+    }
+}
