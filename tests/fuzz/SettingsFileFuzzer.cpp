@@ -4,6 +4,7 @@
 
 #include "framework/DovrethProcessor.h"
 #include "framework/PlainXml.h"
+#include "framework/PluginPaths.h"
 #include "framework/UserSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -40,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if ((int) values.size() > PlainXml::limitsFor (PlainXml::Source::settingsFile).maxElements)
         std::abort();
 
+    // The file path only for what reaches the product's keys: writing the file and
+    // building the rack for every input would slow the search to a crawl.
+    if (values.count (SettingsKeys::inlineHelp) + values.count (SettingsKeys::uiScale)
+            + values.count (SettingsKeys::oversampling) + values.count (SettingsKeys::defaultState)
+        == 0)
+        return 0;
+
     const auto& file = dovreth->userSettings.getFile();
     if (! file.getParentDirectory().createDirectory() || ! file.replaceWithData (data, size))
         std::abort();
@@ -50,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     (void) settings.getOversampling();
     (void) settings.getOversamplingType();
     (void) settings.getUiScale();
-    dovreth->loadDefaultState();
+    if (values.count (SettingsKeys::defaultState) != 0)
+        dovreth->loadDefaultState();
 
     for (auto* parameter : processor.getParameters())
     {
