@@ -1,7 +1,6 @@
 #include "editor/ModuleControlAttachment.h"
 
 #include "framework/HostParameter.h"
-#include "framework/ModuleIntParam.h"
 #include "framework/ModuleParam.h"
 
 int ModuleControlAttachment::getHostParamIndex()
@@ -19,12 +18,6 @@ int ModuleControlAttachment::getParamIndex()
 
 std::optional<double> ModuleControlAttachment::typedValue (const juce::String& text, const ModuleParam& param)
 {
-    // Typing back the text a control shows gives that value, even where the text is a
-    // number the host would take as an index.
-    if (auto* choice = dynamic_cast<const ModuleEnumParam*> (&param))
-        if (const int shown = choice->choices.indexOf (text.trim()); shown >= 0)
-            return (double) shown;
-
     const auto read = param.readTypedValue (text);
     if (! read.has_value())
         return std::nullopt;

@@ -24,10 +24,9 @@ public:
 
     ModuleParam* getParam() const noexcept { return param; }
 
-    // What a user typed, kept within the parameter's range: a choice's own text as the
-    // control shows it (the whole note "1" is that note, not index 1), else what the
-    // parameter reads from a host's text (a choice's text or index, or a plain number
-    // with the parameter's unit optional); none for any other text ("abc", "", "50 dB"
+    // What a user typed, read as the parameter reads a host's text (a choice's own
+    // text, else its index; or a plain number with the parameter's unit optional) and
+    // kept within the parameter's range; none for any other text ("abc", "", "50 dB"
     // for a value in %).
     static std::optional<double> typedValue (const juce::String& text, const ModuleParam& param);
 

@@ -113,17 +113,16 @@ inline std::optional<double> readQuantity (std::string_view text, std::string_vi
     return value;
 }
 
-// The index a choice text names: a plain number is always an index, whatever the
-// choices say (so "1" and "01" are both index 1); any other text names the choice
-// it equals, case ignored, blanks trimmed. Nothing when neither applies.
+// The index a choice text names: a text that equals one of the choices (case
+// ignored, blanks trimmed) names that choice, so "1" is the choice "1" wherever it
+// stands; any other plain number is an index ("01" is index 1), whether or not
+// there is a choice at it. Nothing when neither applies.
 inline std::optional<double> readChoice (std::string_view text, const std::vector<std::string>& choices)
 {
-    if (const auto number = readPlainNumber (text))
-        return number;
     const auto wanted = withoutBlanks (text);
     for (size_t i = 0; i < choices.size(); ++i)
         if (sameIgnoringCase (wanted, withoutBlanks (choices[i])))
             return (double) i;
-    return std::nullopt;
+    return readPlainNumber (text);
 }
 } // namespace ParamText

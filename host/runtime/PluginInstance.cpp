@@ -383,8 +383,9 @@ std::string PluginInstance::setParameterFromText (const std::string& name, const
     else
     {
         const auto choices = choiceTexts (id);
-        // A number is an index into the choices, and only a whole one that names a choice.
-        const auto index = ParamText::readPlainNumber (value);
+        // A choice's own text names it; any other number is an index, and only a whole
+        // one that names a choice.
+        const auto index = ParamText::readChoice (value, choices);
         const bool isIndex = index.has_value() && *index == std::floor (*index) && *index >= 0.0
                           && *index < static_cast<double> (choices.size());
         if (! read || (index.has_value() && ! isIndex))

@@ -91,10 +91,11 @@ TEST (ParamText, ReadsAChoiceByItsTextOrItsIndex)
     const Case cases[] = {
         { "1/2", 1.0 },
         { " 1 d ", 3.0 },     // case ignored, blanks trimmed
-        { "0", 0.0 },         // a number is an index
+        { "1", 2.0 },         // a choice whose text is a number: that choice, not an index
+        { " 1 ", 2.0 },
+        { "0", 0.0 },         // any other number is an index
         { "3", 3.0 },
         { "01", 1.0 },
-        { "1", 1.0 },
         { "7", 7.0 },         // whether or not there is a choice at it
         { "1.5", 1.5 },
         { "1/5", none },      // neither a choice nor a number

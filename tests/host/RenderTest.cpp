@@ -320,6 +320,8 @@ TEST (Render, AValueReadsWithOrWithoutItsOwnUnit)
         { "Feedback=25 %", "Feedback", "25.0" }, { "Mix=25", "Mix", "25.0" },
         { "Feedback=1e2", "Feedback", "100.0" }, { "Feedback=+.5", "Feedback", "0.5" },
         { "Output=-6", "Output", "-6.0" }, { "Tone=2.5 Tn", "Tone", "2.5" }, { "Time Note=1/8 T", "Time_Note", "9" }, { "Time Note=9", "Time_Note", "9" },
+        { "Time Note=1", "Time_Note", "19" }, // the whole note's own text, not index 1
+        { "Time Note=01", "Time_Note", "1" },
     };
     for (const auto& c : cases)
     {
