@@ -22,6 +22,7 @@
 #include "ui/IKnobControl.h"
 #include "ui/ISwitchControl.h"
 #include "ui/Imaged.h"
+#include "ui/ImagedDrawing.h"
 #include "ui/KnobControl.h"
 #include "ui/MenuControl.h"
 #include "ui/PanelControl.h"
@@ -664,15 +665,8 @@ void ModuleEditorFromXml::paint (juce::Graphics& g)
 {
     if (backgroundImage != nullptr)
     {
-        backgroundImage->refreshImageAndScale (g);
-        const auto& image = backgroundImage->getImage();
-        if (image.isValid())
-        {
-            const auto scale = (float) juce::jmax (1, backgroundImage->getScale());
-            g.setOpacity (1.0f);
-            g.drawImage (image, 0.0f, 0.0f, (float) image.getWidth() / scale, (float) image.getHeight() / scale,
-                         0, 0, image.getWidth(), image.getHeight());
-        }
+        g.setOpacity (1.0f);
+        drawAtLogicalSize (g, *backgroundImage, {});
     }
     else
     {
