@@ -7,8 +7,8 @@
 #include "editor/ZerAvoroEditor.h"
 #include "framework/ModuleParam.h"
 #include "framework/PluginPaths.h"
-#include "tests/effect/ProductTestSupport.h"
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/ProductTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 #include "ui/IKnobControl.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/framework/FakeModule.h"
+#include "tests/support/FakeModule.h"
 #include "framework/HostParameter.h"
 
 using tarnello::test::FakeHost;

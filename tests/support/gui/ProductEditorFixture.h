@@ -119,9 +119,10 @@ protected:
         PluginPaths::setResourcesRootForTesting ({});
     }
 
+    // As a host opens it: the processor's active editor from then on.
     void openEditor()
     {
-        window.reset (static_cast<ScaledPluginEditor*> (processor->createEditor()));
+        window.reset (static_cast<ScaledPluginEditor*> (processor->createEditorIfNeeded()));
         ASSERT_NE (window, nullptr);
         editor = dynamic_cast<PluginEditor*> (window->getInnerEditor());
         ASSERT_NE (editor, nullptr) << "the window holds another editor than the product's";
