@@ -75,14 +75,14 @@ template <typename ControlType>
 class ModuleAttachmentOf : public ModuleControlAttachment
 {
 public:
-    juce::Component* getControlComponent() override { return control.getComponent(); }
-
-protected:
     ModuleAttachmentOf (ModuleParam* paramToUse, ControlType* controlToUse) noexcept
         : ModuleControlAttachment (paramToUse), control (controlToUse)
     {
     }
 
+    juce::Component* getControlComponent() override { return control.getComponent(); }
+
+protected:
     juce::Component::SafePointer<ControlType> control;
 };
 
@@ -91,7 +91,7 @@ protected:
 template <typename ControlType, typename ListenerType>
 class ModuleListeningAttachment : public ModuleAttachmentOf<ControlType>, public ListenerType
 {
-protected:
+public:
     ModuleListeningAttachment (ModuleParam* paramToUse, ControlType* controlToUse)
         : ModuleAttachmentOf<ControlType> (paramToUse, controlToUse)
     {

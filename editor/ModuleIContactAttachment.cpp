@@ -4,11 +4,6 @@
 
 #include <cmath>
 
-ModuleIContactAttachment::ModuleIContactAttachment (ModuleParam* paramToUse, IContactControl* controlToUse)
-    : ModuleListeningAttachment (paramToUse, controlToUse)
-{
-}
-
 void ModuleIContactAttachment::onTimer() {}
 
 double ModuleIContactAttachment::steppedValue (double value, double increment, bool limited, double start, double end)

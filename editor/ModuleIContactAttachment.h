@@ -8,7 +8,7 @@
 class ModuleIContactAttachment : public ModuleListeningAttachment<IContactControl, ISwitchControl::Listener>
 {
 public:
-    ModuleIContactAttachment (ModuleParam* param, IContactControl* control);
+    using ModuleListeningAttachment::ModuleListeningAttachment;
 
     void onTimer() override;
 

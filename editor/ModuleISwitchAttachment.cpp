@@ -2,11 +2,6 @@
 
 #include "framework/ModuleParam.h"
 
-ModuleISwitchAttachment::ModuleISwitchAttachment (ModuleParam* paramToUse, ISwitchControl* controlToUse)
-    : ModuleListeningAttachment (paramToUse, controlToUse)
-{
-}
-
 void ModuleISwitchAttachment::onTimer()
 {
     auto* c = control.getComponent();

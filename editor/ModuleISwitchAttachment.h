@@ -8,7 +8,7 @@
 class ModuleISwitchAttachment : public ModuleListeningAttachment<ISwitchControl, ISwitchControl::Listener>
 {
 public:
-    ModuleISwitchAttachment (ModuleParam* param, ISwitchControl* control);
+    using ModuleListeningAttachment::ModuleListeningAttachment;
 
     void onTimer() override;
 

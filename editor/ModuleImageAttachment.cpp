@@ -4,11 +4,6 @@
 
 #include <cmath>
 
-ModuleImageAttachment::ModuleImageAttachment (ModuleParam* paramToUse, ImageControl* controlToUse)
-    : ModuleAttachmentOf (paramToUse, controlToUse)
-{
-}
-
 float ModuleImageAttachment::normalizedFor (double value, double start, double end, double skew)
 {
     const double extent = end - start;

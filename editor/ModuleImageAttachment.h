@@ -9,7 +9,7 @@
 class ModuleImageAttachment : public ModuleAttachmentOf<ImageControl>
 {
 public:
-    ModuleImageAttachment (ModuleParam* param, ImageControl* control);
+    using ModuleAttachmentOf::ModuleAttachmentOf;
 
     void onTimer() override;
 

@@ -2,11 +2,6 @@
 
 #include "framework/ModuleParam.h"
 
-ModuleLabelAttachment::ModuleLabelAttachment (ModuleParam* paramToUse, LabelForControl* controlToUse)
-    : ModuleListeningAttachment (paramToUse, controlToUse)
-{
-}
-
 void ModuleLabelAttachment::onTimer()
 {
     showValueIn (control.getComponent());

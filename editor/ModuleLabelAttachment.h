@@ -9,7 +9,7 @@
 class ModuleLabelAttachment : public ModuleListeningAttachment<LabelForControl, juce::Label::Listener>
 {
 public:
-    ModuleLabelAttachment (ModuleParam* param, LabelForControl* control);
+    using ModuleListeningAttachment::ModuleListeningAttachment;
 
     void onTimer() override;
 

@@ -2,11 +2,6 @@
 
 #include "framework/ModuleParam.h"
 
-ModuleMenuAttachment::ModuleMenuAttachment (ModuleParam* paramToUse, MenuControl* controlToUse)
-    : ModuleListeningAttachment (paramToUse, controlToUse)
-{
-}
-
 void ModuleMenuAttachment::onTimer()
 {
     if (auto* c = control.getComponent(); c != nullptr && param != nullptr)

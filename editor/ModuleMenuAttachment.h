@@ -8,7 +8,7 @@
 class ModuleMenuAttachment : public ModuleListeningAttachment<MenuControl, MenuControl::Listener>
 {
 public:
-    ModuleMenuAttachment (ModuleParam* param, MenuControl* control);
+    using ModuleListeningAttachment::ModuleListeningAttachment;
 
     void onTimer() override;
 

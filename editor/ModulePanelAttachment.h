@@ -6,7 +6,7 @@
 class ModulePanelAttachment : public ModuleAttachmentOf<juce::Component>
 {
 public:
-    ModulePanelAttachment (ModuleParam* param, juce::Component* panel);
+    using ModuleAttachmentOf::ModuleAttachmentOf;
 
     void onTimer() override;
 };

@@ -2,11 +2,6 @@
 
 #include "framework/ModuleParam.h"
 
-ModuleSwitchAttachment::ModuleSwitchAttachment (ModuleParam* paramToUse, SwitchControl* controlToUse)
-    : ModuleListeningAttachment (paramToUse, controlToUse)
-{
-}
-
 void ModuleSwitchAttachment::onTimer()
 {
     if (auto* b = control.getComponent(); b != nullptr && param != nullptr)

@@ -8,7 +8,7 @@
 class ModuleSwitchAttachment : public ModuleListeningAttachment<SwitchControl, juce::Button::Listener>
 {
 public:
-    ModuleSwitchAttachment (ModuleParam* param, SwitchControl* control);
+    using ModuleListeningAttachment::ModuleListeningAttachment;
 
     void onTimer() override;
 
