@@ -60,7 +60,8 @@ protected:
 
 private:
     template <typename Control, typename Listener>
-    static constexpr auto takesManyListeners (int) -> decltype (std::declval<Control&>().addListener (std::declval<Listener*>()), bool())
+    static constexpr auto takesManyListeners (int)
+        -> decltype (std::declval<Control&>().addListener (std::declval<Listener*>()), bool())
     {
         return true;
     }

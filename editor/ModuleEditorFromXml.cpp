@@ -361,7 +361,8 @@ void ModuleEditorFromXml::createMenu (const juce::ValueTree& element, juce::Comp
         menu->setTitle (choice->name);
         menu->setItems (choice->choices);
     }
-    finishControl (menu, *menu, element, container, readsHelp, [&] { return new ModuleMenuAttachment (&param, menu); });
+    finishControl (menu, *menu, element, container, readsHelp,
+                   [&] { return new ModuleMenuAttachment (&param, menu); });
 }
 
 void ModuleEditorFromXml::createSwitch (const juce::ValueTree& element, juce::Component* container, ModuleParam& param,
@@ -395,7 +396,8 @@ void ModuleEditorFromXml::createPanel (const juce::ValueTree& element, juce::Com
     auto* panel = new PanelControl();
     panel->setControlBounds (areaOf (a, "bounds"));
     panel->colour = panel->fillColour = a.colour ("background", juce::Colour (0xff212121));
-    finishControl (panel, *panel, element, container, readsNothingMore, [&] { return new ModulePanelAttachment (param, panel); });
+    finishControl (panel, *panel, element, container, readsNothingMore,
+                   [&] { return new ModulePanelAttachment (param, panel); });
 
     panelElements.emplace_back (panel, element);
     generateGui (panel);

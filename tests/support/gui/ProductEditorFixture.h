@@ -1,9 +1,10 @@
 #pragma once
 
-// One way into the product's editor for every test: the processor from the bundle's
-// factory, its editor from createEditor inside the scalable window, the timer ticked
-// by hand, the desktop's programs replaced by a recorder, and the user settings file
-// emptied before and after.
+// One way into the product's editor for every test, headless or on a display: the
+// processor from the bundle's factory, its editor as a host asks for it
+// (createEditorIfNeeded) inside the scalable window, the timer ticked by hand, the
+// desktop's programs replaced by a recorder, and the user settings file emptied
+// before and after.
 
 #include "editor/ModuleEditor.h"
 #include "editor/PlatformActions.h"
