@@ -1,11 +1,12 @@
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // How texts typed by a user or sent by a host become parameter values. One set of
@@ -59,22 +60,62 @@ inline size_t plainNumberLength (std::string_view text) noexcept
     return i;
 }
 
+// Whether an unsigned plain number that no double holds lies below the smallest one
+// rather than above the largest: the power of ten of its first significant digit,
+// exponent included, is negative.
+inline bool isBelowEveryDouble (std::string_view number) noexcept
+{
+    // Counted up over the whole digits from the first significant one on, down over
+    // the zeros of the fraction before it.
+    long place = -1;
+    bool significant = false, fraction = false;
+    size_t i = 0;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i)
+    {
+        if (number[i] == '.')
+        {
+            fraction = true;
+            continue;
+        }
+        significant = significant || number[i] != '0';
+        if (! fraction && significant)
+            ++place;
+        else if (fraction && ! significant)
+            --place;
+    }
+    long exponent = 0;
+    bool negativeExponent = false;
+    for (++i; i < number.size(); ++i)
+        if (number[i] == '-')
+            negativeExponent = true;
+        else if (number[i] >= '0' && number[i] <= '9' && exponent < 1000000000L)
+            exponent = exponent * 10 + (number[i] - '0');
+    return place + (negativeExponent ? -exponent : exponent) < 0;
+}
+
 // The finite plain number at the start of `text` (blanks before it allowed) and
 // what follows it, blanks trimmed; nothing when `text` does not start with one.
+// Read without the process's locale, which may write a decimal comma.
 inline std::optional<double> leadingPlainNumber (std::string_view text, std::string_view* rest = nullptr)
 {
     text = withoutBlanks (text);
     const size_t length = plainNumberLength (text);
     if (length == 0)
         return std::nullopt;
-    // Only the checked characters reach the C library, so it reads exactly them.
-    const std::string number (text.substr (0, length));
-    const double value = std::strtod (number.c_str(), nullptr);
-    if (! std::isfinite (value))
+    auto number = text.substr (0, length);
+    const bool negative = number.front() == '-';
+    if (number.front() == '+' || negative)
+        number.remove_prefix (1);
+
+    double value = 0.0;
+    const auto read = std::from_chars (number.data(), number.data() + number.size(), value);
+    if (read.ec == std::errc::result_out_of_range && isBelowEveryDouble (number))
+        value = 0.0; // too small for a double: as near to it as one comes
+    else if (read.ec != std::errc() || read.ptr != number.data() + number.size() || ! std::isfinite (value))
         return std::nullopt;
     if (rest != nullptr)
         *rest = withoutBlanks (text.substr (length));
-    return value;
+    return negative ? -value : value;
 }
 
 // A plain number with nothing but blanks around it.

@@ -3,8 +3,12 @@
 
 #include "framework/ParamText.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +58,12 @@ TEST (ParamText, ReadsAPlainDecimalWithBlanksAroundItAndOnlyTheGivenUnitAfterIt)
         { "-infinity", "ms", none, none },
         { "nan", "ms", none, none },
         { "1e999", "ms", none, none },         // beyond a double is no number either
+        { "-1e999", "ms", none, none },
+        { "1" + std::string (400, '0'), "ms", none, none },
+        { "1e-999", "ms", 0.0, 0.0 },          // below the smallest double: as near as one comes
+        { "-0.000001e-999", "ms", -0.0, -0.0 },
+        { "0." + std::string (400, '0') + "1", "ms", 0.0, 0.0 },
+        { "4.9e-324", "ms", 4.9e-324, 4.9e-324 },
         { "", "ms", none, none },
         { "   ", "ms", none, none },
         { "-", "ms", none, none },
@@ -78,6 +88,33 @@ TEST (ParamText, ReadsAPlainDecimalWithBlanksAroundItAndOnlyTheGivenUnitAfterIt)
             EXPECT_TRUE (rest.empty() || ParamText::sameIgnoringCase (rest, ParamText::withoutBlanks (c.unit)));
         }
     }
+}
+
+// A host that runs in a language whose numbers have a decimal comma still hears
+// "12.5" as twelve and a half.
+TEST (ParamText, ReadsTheDecimalPointWhateverTheNumberFormatOfTheProcess)
+{
+    // The system may carry no such locale: make one in the private HOME.
+    const auto folder = tarnello::test::privateHome() / "locales";
+    const auto made = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    std::filesystem::create_directories (folder);
+    std::system (made.c_str());
+    setenv ("LOCPATH", folder.c_str(), 1);
+    const std::string before = std::setlocale (LC_NUMERIC, nullptr);
+    if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+    {
+        unsetenv ("LOCPATH");
+        GTEST_SKIP() << "no locale with a decimal comma could be made";
+    }
+    ASSERT_EQ (std::string (std::localeconv()->decimal_point), ",");
+
+    EXPECT_EQ (ParamText::readPlainNumber ("12.5"), 12.5);
+    EXPECT_EQ (ParamText::readQuantity ("0.25 ms", "ms"), 0.25);
+    EXPECT_EQ (ParamText::readPlainNumber ("-1.5e2"), -150.0);
+    EXPECT_EQ (ParamText::readPlainNumber ("12,5"), std::nullopt);
+
+    std::setlocale (LC_NUMERIC, before.c_str());
+    unsetenv ("LOCPATH");
 }
 
 TEST (ParamText, ReadsAChoiceByItsTextOrItsIndex)
