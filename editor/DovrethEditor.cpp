@@ -124,6 +124,15 @@ void DovrethEditor::rebuildModuleEditors()
     rackResizeIfNeeded();
 }
 
+void DovrethEditor::stepHistory (bool back)
+{
+    auto& state = *dovreth->stateManager;
+    if (back ? state.canUndo() : state.canRedo())
+        back ? state.undo() : state.redo();
+    deleteModuleEditors();
+    rebuildModuleEditors();
+}
+
 void DovrethEditor::timerCallback()
 {
     // Cleared before the rebuild: a state the host restores on its own thread while
@@ -223,17 +232,8 @@ void DovrethEditor::sideMenuAction (SideMenu::Commands command, void* argument)
             break;
 
         case SideMenu::Undo:
-            if (dovreth->stateManager->canUndo())
-                dovreth->stateManager->undo();
-            deleteModuleEditors();
-            rebuildModuleEditors();
-            break;
-
         case SideMenu::Redo:
-            if (dovreth->stateManager->canRedo())
-                dovreth->stateManager->redo();
-            deleteModuleEditors();
-            rebuildModuleEditors();
+            stepHistory (command == SideMenu::Undo);
             break;
 
         case SideMenu::EnableTooltips:

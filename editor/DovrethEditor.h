@@ -101,6 +101,9 @@ protected:
     DovrethProcessor* dovreth;
 
 private:
+    // One step back (undo) or forward in the history, then the panels built again from
+    // the state reached.
+    void stepHistory (bool back);
     // Shows the user why a settings change was not saved; nothing when it was.
     void tellIfSettingsNotSaved (const juce::Result& saved);
 

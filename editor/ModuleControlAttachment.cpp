@@ -1,8 +1,9 @@
 #include "editor/ModuleControlAttachment.h"
 
 #include "framework/HostParameter.h"
-#include "framework/ModuleIntParam.h"
 #include "framework/ModuleParam.h"
+
+#include <cmath>
 
 int ModuleControlAttachment::getHostParamIndex()
 {
@@ -19,12 +20,6 @@ int ModuleControlAttachment::getParamIndex()
 
 std::optional<double> ModuleControlAttachment::typedValue (const juce::String& text, const ModuleParam& param)
 {
-    // Typing back the text a control shows gives that value, even where the text is a
-    // number the host would take as an index.
-    if (auto* choice = dynamic_cast<const ModuleEnumParam*> (&param))
-        if (const int shown = choice->choices.indexOf (text.trim()); shown >= 0)
-            return (double) shown;
-
     const auto read = param.readTypedValue (text);
     if (! read.has_value())
         return std::nullopt;
@@ -33,4 +28,25 @@ std::optional<double> ModuleControlAttachment::typedValue (const juce::String& t
     // clamped by the range, and a typed 99999 must not reach the module.
     const double start = param.range.start;
     return juce::jlimit (start, juce::jmax (start, param.range.end), *read);
+}
+
+int ModuleControlAttachment::wholePartOf (double value) noexcept
+{
+    return std::isfinite (value) ? (int) juce::jlimit (-1.0e9, 1.0e9, value) : 0;
+}
+
+void ModuleControlAttachment::showValueIn (juce::Label* label) const
+{
+    if (label != nullptr && param != nullptr)
+        label->setText (param->getDisplayValue(), juce::dontSendNotification);
+}
+
+std::optional<double> ModuleControlAttachment::takeTypedValue (juce::Label& label) const
+{
+    if (param == nullptr)
+        return std::nullopt;
+    const auto typed = typedValue (label.getText(), *param);
+    if (! typed.has_value())
+        showValueIn (&label);
+    return typed;
 }

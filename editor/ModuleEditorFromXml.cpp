@@ -22,6 +22,7 @@
 #include "ui/IKnobControl.h"
 #include "ui/ISwitchControl.h"
 #include "ui/Imaged.h"
+#include "ui/ImagedDrawing.h"
 #include "ui/KnobControl.h"
 #include "ui/MenuControl.h"
 #include "ui/PanelControl.h"
@@ -189,11 +190,23 @@ HelpTextVisor* ModuleEditorFromXml::findHelpVisor() const
     return nullptr;
 }
 
-void ModuleEditorFromXml::place (Control* control, juce::Component& component, const juce::ValueTree& element,
-                                 juce::Component* container)
+void ModuleEditorFromXml::finishControl (Control* control, juce::Component& component, const juce::ValueTree& element,
+                                         juce::Component* container, int reads,
+                                         const std::function<ModuleControlAttachment*()>& attach)
 {
+    if ((reads & readsHelp) != 0)
+    {
+        const LayoutAttributes a (element, {}, readObserver ? &readObserver : nullptr);
+        control->setHelpText (a.text ("help"));
+    }
+    if ((reads & readsHitArea) != 0)
+        setControlHit (control, element);
+
     controls.add (control);
     addToControlsMap (element, control);
+    if (attach)
+        if (auto* attachment = attach())
+            attachments.add (attachment);
     control->applyControlBounds();
     component.setVisible (true);
     container->addAndMakeVisible (component);
@@ -305,14 +318,10 @@ void ModuleEditorFromXml::createIKnob (const juce::ValueTree& element, juce::Com
     setSnap (*knob, a.inheritedText ("snap"));
     setRangeAndDefault (*knob, param);
 
-    knob->setHelpText (a.text ("help"));
-    setControlHit (knob, element);
-    controls.add (knob);
-    addToControlsMap (element, knob);
-    auto* label = setFloatingLabelForSlider (knob, element, { -1, -1, 0, 0 });
-    knob->applyControlBounds();
-    container->addAndMakeVisible (knob);
-    attachments.add (new ModuleSliderAttachment (&param, knob, label));
+    finishControl (knob, *knob, element, container, readsHelpAndHitArea, [&] {
+        auto* label = setFloatingLabelForSlider (knob, element, { -1, -1, 0, 0 });
+        return new ModuleSliderAttachment (&param, knob, label);
+    });
 }
 
 void ModuleEditorFromXml::createISwitch (const juce::ValueTree& element, juce::Component* container, ModuleParam& param)
@@ -326,10 +335,8 @@ void ModuleEditorFromXml::createISwitch (const juce::ValueTree& element, juce::C
     control->setNumberOfStates (states);
     control->setHandCursor (a.inheritedBoolean ("hand", false));
 
-    control->setHelpText (a.text ("help"));
-    setControlHit (control, element);
-    place (control, *control, element, container);
-    attachments.add (new ModuleISwitchAttachment (&param, control));
+    finishControl (control, *control, element, container, readsHelpAndHitArea,
+                   [&] { return new ModuleISwitchAttachment (&param, control); });
 }
 
 void ModuleEditorFromXml::createIContact (const juce::ValueTree& element, juce::Component* container, ModuleParam& param)
@@ -341,10 +348,8 @@ void ModuleEditorFromXml::createIContact (const juce::ValueTree& element, juce::
     control->increment = a.inheritedReal ("increment", 1.0);
     control->limited = a.inheritedBoolean ("limited", true);
 
-    control->setHelpText (a.text ("help"));
-    setControlHit (control, element);
-    place (control, *control, element, container);
-    attachments.add (new ModuleIContactAttachment (&param, control));
+    finishControl (control, *control, element, container, readsHelpAndHitArea,
+                   [&] { return new ModuleIContactAttachment (&param, control); });
 }
 
 void ModuleEditorFromXml::createMenu (const juce::ValueTree& element, juce::Component* container, ModuleParam& param)
@@ -356,9 +361,8 @@ void ModuleEditorFromXml::createMenu (const juce::ValueTree& element, juce::Comp
         menu->setTitle (choice->name);
         menu->setItems (choice->choices);
     }
-    menu->setHelpText (a.text ("help"));
-    place (menu, *menu, element, container);
-    attachments.add (new ModuleMenuAttachment (&param, menu));
+    finishControl (menu, *menu, element, container, readsHelp,
+                   [&] { return new ModuleMenuAttachment (&param, menu); });
 }
 
 void ModuleEditorFromXml::createSwitch (const juce::ValueTree& element, juce::Component* container, ModuleParam& param,
@@ -366,7 +370,6 @@ void ModuleEditorFromXml::createSwitch (const juce::ValueTree& element, juce::Co
 {
     const auto a = attributesOf (element);
     auto* button = new SwitchControl (areaOf (a, "bounds"), helpVisor);
-    button->setHelpText (a.text ("help"));
     button->setHandCursor (a.inheritedBoolean ("hand", false));
     if (a.hasInherited ("laf"))
         if (auto* laf = m.getLookAndFeel (a.inheritedText ("laf")))
@@ -378,9 +381,8 @@ void ModuleEditorFromXml::createSwitch (const juce::ValueTree& element, juce::Co
     button->bgOnColour = a.inheritedColour ("bgOnColor", button->bgOnColour);
     button->bgOffColour = a.inheritedColour ("bgOffColor", button->bgOffColour);
 
-    setControlHit (button, element);
-    place (button, *button, element, container);
-    attachments.add (new ModuleSwitchAttachment (&param, button));
+    finishControl (button, *button, element, container, readsHelpAndHitArea,
+                   [&] { return new ModuleSwitchAttachment (&param, button); });
 }
 
 void ModuleEditorFromXml::createPanel (const juce::ValueTree& element, juce::Component* container, ModuleProcessor& m)
@@ -394,8 +396,8 @@ void ModuleEditorFromXml::createPanel (const juce::ValueTree& element, juce::Com
     auto* panel = new PanelControl();
     panel->setControlBounds (areaOf (a, "bounds"));
     panel->colour = panel->fillColour = a.colour ("background", juce::Colour (0xff212121));
-    place (panel, *panel, element, container);
-    attachments.add (new ModulePanelAttachment (param, panel));
+    finishControl (panel, *panel, element, container, readsNothingMore,
+                   [&] { return new ModulePanelAttachment (param, panel); });
 
     panelElements.emplace_back (panel, element);
     generateGui (panel);
@@ -453,17 +455,18 @@ void ModuleEditorFromXml::createImage (const juce::ValueTree& element, juce::Com
     const auto isMeter = a.inheritedBoolean ("meter", false);
     const int x = positionOf (a, "x"), y = positionOf (a, "y");
     auto* display = new ImageControl (x, y, frames, image, helpVisor);
-    display->setHelpText (a.text ("help"));
-    place (display, *display, element, container);
+    finishControl (display, *display, element, container, readsHelp, [&]() -> ModuleControlAttachment* {
+        if (isMeter || ! a.has ("param"))
+            return nullptr;
+        auto* param = m.getParam (a.text ("param"));
+        return param != nullptr ? new ModuleImageAttachment (param, display) : nullptr;
+    });
 
     if (isMeter)
     {
         meters.push_back (display);
         return;
     }
-    if (a.has ("param"))
-        if (auto* param = m.getParam (a.text ("param")))
-            attachments.add (new ModuleImageAttachment (param, display));
     const auto first = a.integer ("setFrame");
     display->setNormalized (frames > 1 ? (float) first / (float) (frames - 1) : 0.0f);
 }
@@ -482,10 +485,6 @@ void ModuleEditorFromXml::createKnob (const juce::ValueTree& element, juce::Comp
     knob->setControlBounds (areaOf (a, "bounds"));
     knob->setHelpTextVisor (helpVisor);
     setUpKnobSlider (*knob);
-
-    knob->setHelpText (a.text ("help"));
-    setControlHit (knob, element);
-    controls.add (knob);
     setRangeAndDefault (*knob, *param);
 
     if (a.hasInherited ("laf"))
@@ -521,11 +520,10 @@ void ModuleEditorFromXml::createKnob (const juce::ValueTree& element, juce::Comp
     if (std::isfinite (fillStart))
         knob->trackFillStart = knob->valueToProportionOfLength (juce::jlimit (param->range.start, param->range.end, fillStart));
 
-    auto* label = setFloatingLabelForSlider (knob, element, knob->getControlBounds());
-    knob->applyControlBounds();
-    container->addAndMakeVisible (knob);
-    addToControlsMap (element, knob);
-    attachments.add (new ModuleSliderAttachment (param, knob, label));
+    finishControl (knob, *knob, element, container, readsHelpAndHitArea, [&] {
+        auto* label = setFloatingLabelForSlider (knob, element, knob->getControlBounds());
+        return new ModuleSliderAttachment (param, knob, label);
+    });
 }
 
 void ModuleEditorFromXml::createLabel (const juce::ValueTree& element, juce::Component* container, bool caption)
@@ -568,10 +566,10 @@ void ModuleEditorFromXml::createLabel (const juce::ValueTree& element, juce::Com
 
     if (caption)
         label->setText (a.text ("text"), juce::dontSendNotification);
-    else
-        attachments.add (new ModuleLabelAttachment (param, label));
 
-    place (label, *label, element, container);
+    finishControl (label, *label, element, container, readsNothingMore, [&]() -> ModuleControlAttachment* {
+        return caption ? nullptr : new ModuleLabelAttachment (param, label);
+    });
 }
 
 void ModuleEditorFromXml::setControlHit (Control* control, const juce::ValueTree& element)
@@ -664,15 +662,8 @@ void ModuleEditorFromXml::paint (juce::Graphics& g)
 {
     if (backgroundImage != nullptr)
     {
-        backgroundImage->refreshImageAndScale (g);
-        const auto& image = backgroundImage->getImage();
-        if (image.isValid())
-        {
-            const auto scale = (float) juce::jmax (1, backgroundImage->getScale());
-            g.setOpacity (1.0f);
-            g.drawImage (image, 0.0f, 0.0f, (float) image.getWidth() / scale, (float) image.getHeight() / scale,
-                         0, 0, image.getWidth(), image.getHeight());
-        }
+        g.setOpacity (1.0f);
+        drawAtLogicalSize (g, *backgroundImage, {});
     }
     else
     {

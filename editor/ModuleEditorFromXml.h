@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@ class Imaged;
 class LabeledSlider;
 class LabelForControl;
 class MeterControl;
+class ModuleControlAttachment;
 class ModuleParam;
 class ModuleProcessor;
 
@@ -87,8 +89,21 @@ private:
     // The parameter an element's "param" names, or null.
     ModuleParam* paramOf (const juce::ValueTree& element, ModuleProcessor& module);
     Imaged* makeImage (const juce::String& path);
-    // Adds a built control to `controls`, the id map and the container, shown, at its bounds.
-    void place (Control* control, juce::Component& component, const juce::ValueTree& element, juce::Component* container);
+    // What a control takes from its element at the end of its making.
+    enum FinishReads
+    {
+        readsNothingMore = 0,
+        readsHelp = 1,    // its help text, "help"
+        readsHitArea = 2, // "hitCircle" or "hitRectangle"
+        readsHelpAndHitArea = readsHelp | readsHitArea
+    };
+    // The end of making every control: its help text and hit area as `reads` says, then
+    // its place in `controls`, the id map and the container, shown at its bounds, and its
+    // attachment. `attach` runs once the control is listed and before it is shown (a knob
+    // makes its floating label there) and may give none.
+    void finishControl (Control* control, juce::Component& component, const juce::ValueTree& element,
+                        juce::Component* container, int reads,
+                        const std::function<ModuleControlAttachment*()>& attach);
     HelpTextVisor* findHelpVisor() const;
 
     // Film strips of the controls; the controls only point at them.

@@ -4,26 +4,7 @@
 
 #include <cmath>
 
-ModuleIContactAttachment::ModuleIContactAttachment (ModuleParam* paramToUse, IContactControl* controlToUse)
-    : ModuleControlAttachment (paramToUse),
-      control (controlToUse)
-{
-    if (controlToUse != nullptr)
-        controlToUse->setListener (this);
-}
-
-ModuleIContactAttachment::~ModuleIContactAttachment()
-{
-    if (auto* c = control.getComponent())
-        c->setListener (nullptr);
-}
-
 void ModuleIContactAttachment::onTimer() {}
-
-juce::Component* ModuleIContactAttachment::getControlComponent()
-{
-    return control.getComponent();
-}
 
 double ModuleIContactAttachment::steppedValue (double value, double increment, bool limited, double start, double end)
 {

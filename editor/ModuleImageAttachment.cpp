@@ -4,12 +4,6 @@
 
 #include <cmath>
 
-ModuleImageAttachment::ModuleImageAttachment (ModuleParam* paramToUse, ImageControl* controlToUse)
-    : ModuleControlAttachment (paramToUse),
-      control (controlToUse)
-{
-}
-
 float ModuleImageAttachment::normalizedFor (double value, double start, double end, double skew)
 {
     const double extent = end - start;
@@ -31,19 +25,4 @@ void ModuleImageAttachment::onTimer()
         return;
 
     c->setNormalized (normalizedFor (param->getValue(), param->range.start, param->range.end, param->range.skew));
-}
-
-juce::Component* ModuleImageAttachment::getControlComponent()
-{
-    return control.getComponent();
-}
-
-int ModuleImageAttachment::getHostParamIndex()
-{
-    return param != nullptr ? ModuleControlAttachment::getHostParamIndex() : -1;
-}
-
-int ModuleImageAttachment::getParamIndex()
-{
-    return param != nullptr ? ModuleControlAttachment::getParamIndex() : -1;
 }

@@ -6,18 +6,12 @@
 // A value label: shows the parameter's display text; text typed into it is read as
 // a number, kept within the parameter's range and written. Text with no number in
 // it changes nothing and the label shows the value again.
-class ModuleLabelAttachment : public ModuleControlAttachment,
-                              public juce::Label::Listener
+class ModuleLabelAttachment : public ModuleListeningAttachment<LabelForControl, juce::Label::Listener>
 {
 public:
-    ModuleLabelAttachment (ModuleParam* param, LabelForControl* control);
-    ~ModuleLabelAttachment() override;
+    using ModuleListeningAttachment::ModuleListeningAttachment;
 
     void onTimer() override;
-    juce::Component* getControlComponent() override;
 
     void labelTextChanged (juce::Label* l) override;
-
-private:
-    juce::Component::SafePointer<LabelForControl> label;
 };

@@ -5,18 +5,12 @@
 
 // A pop-up menu hot spot: its selected index is the value's whole part; a choice
 // writes the chosen index.
-class ModuleMenuAttachment : public ModuleControlAttachment,
-                             public MenuControl::Listener
+class ModuleMenuAttachment : public ModuleListeningAttachment<MenuControl, MenuControl::Listener>
 {
 public:
-    ModuleMenuAttachment (ModuleParam* param, MenuControl* control);
-    ~ModuleMenuAttachment() override;
+    using ModuleListeningAttachment::ModuleListeningAttachment;
 
     void onTimer() override;
-    juce::Component* getControlComponent() override;
 
     void menuControlChanged (MenuControl* control) override;
-
-private:
-    juce::Component::SafePointer<MenuControl> control;
 };

@@ -3,14 +3,10 @@
 #include "editor/ModuleControlAttachment.h"
 
 // A sub-panel shown while its parameter's value is above 0 and hidden otherwise.
-class ModulePanelAttachment : public ModuleControlAttachment
+class ModulePanelAttachment : public ModuleAttachmentOf<juce::Component>
 {
 public:
-    ModulePanelAttachment (ModuleParam* param, juce::Component* panel);
+    using ModuleAttachmentOf::ModuleAttachmentOf;
 
     void onTimer() override;
-    juce::Component* getControlComponent() override;
-
-private:
-    juce::Component::SafePointer<juce::Component> panel;
 };

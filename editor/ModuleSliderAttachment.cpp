@@ -6,27 +6,20 @@
 
 ModuleSliderAttachment::ModuleSliderAttachment (ModuleParam* paramToUse, LabeledSlider* sliderToUse,
                                                 LabelForControl* floatingLabel)
-    : ModuleControlAttachment (paramToUse),
-      slider (sliderToUse),
+    : ModuleListeningAttachment (paramToUse, sliderToUse),
       label (floatingLabel)
 {
-    if (sliderToUse != nullptr)
-        sliderToUse->addListener (this);
-    if (floatingLabel != nullptr)
-        floatingLabel->addListener (this);
+    setListening (floatingLabel, static_cast<juce::Label::Listener*> (this), true);
 }
 
 ModuleSliderAttachment::~ModuleSliderAttachment()
 {
-    if (auto* s = slider.getComponent())
-        s->removeListener (this);
-    if (auto* l = label.getComponent())
-        l->removeListener (this);
+    setListening (label.getComponent(), static_cast<juce::Label::Listener*> (this), false);
 }
 
 void ModuleSliderAttachment::onTimer()
 {
-    auto* s = slider.getComponent();
+    auto* s = control.getComponent();
     if (s == nullptr || param == nullptr)
         return;
 
@@ -43,13 +36,7 @@ void ModuleSliderAttachment::onTimer()
     if (! (before == after))
         s->startShowingFloatingLabel();
 
-    if (auto* l = label.getComponent())
-        l->setText (param->getDisplayValue(), juce::dontSendNotification);
-}
-
-juce::Component* ModuleSliderAttachment::getControlComponent()
-{
-    return slider.getComponent();
+    showValueIn (label.getComponent());
 }
 
 void ModuleSliderAttachment::sliderValueChanged (juce::Slider* s)
@@ -60,26 +47,19 @@ void ModuleSliderAttachment::sliderValueChanged (juce::Slider* s)
     param->setValueNotifyingHost (s->getValue());
 
     // The label reads the value reached now, not the one of the last refresh.
-    if (auto* l = label.getComponent())
-        l->setText (param->getDisplayValue(), juce::dontSendNotification);
-    if (auto* own = slider.getComponent())
+    showValueIn (label.getComponent());
+    if (auto* own = control.getComponent())
         own->startShowingFloatingLabel();
 }
 
 void ModuleSliderAttachment::labelTextChanged (juce::Label* l)
 {
-    auto* s = slider.getComponent();
+    auto* s = control.getComponent();
     if (param == nullptr || s == nullptr || l == nullptr)
         return;
 
-    const auto typed = typedValue (l->getText(), *param);
-    if (! typed)
-    {
-        l->setText (param->getDisplayValue(), juce::dontSendNotification);
-        return;
-    }
-
-    s->setValue (*typed, juce::sendNotificationSync);
+    if (const auto typed = takeTypedValue (*l))
+        s->setValue (*typed, juce::sendNotificationSync);
 }
 
 void ModuleSliderAttachment::sliderDragStarted (juce::Slider*)

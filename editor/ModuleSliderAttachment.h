@@ -9,8 +9,7 @@
 // shows it in the floating label. Text typed into the label is read as the parameter
 // reads a host's text, kept within the parameter's range, and moves the knob; text
 // that names no value is ignored.
-class ModuleSliderAttachment : public ModuleControlAttachment,
-                               public juce::Slider::Listener,
+class ModuleSliderAttachment : public ModuleListeningAttachment<LabeledSlider, juce::Slider::Listener>,
                                public juce::Label::Listener
 {
 public:
@@ -18,17 +17,15 @@ public:
     ~ModuleSliderAttachment() override;
 
     void onTimer() override;
-    juce::Component* getControlComponent() override;
 
     void sliderValueChanged (juce::Slider* s) override;
     void labelTextChanged (juce::Label* l) override;
     void sliderDragStarted (juce::Slider* s) override;
     void sliderDragEnded (juce::Slider* s) override;
 
-    LabeledSlider* getSlider() const noexcept { return slider.getComponent(); }
+    LabeledSlider* getSlider() const noexcept { return control.getComponent(); }
     LabelForControl* getFloatingLabel() const noexcept { return label.getComponent(); }
 
 private:
-    juce::Component::SafePointer<LabeledSlider> slider;
     juce::Component::SafePointer<LabelForControl> label;
 };

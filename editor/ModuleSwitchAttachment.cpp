@@ -2,29 +2,10 @@
 
 #include "framework/ModuleParam.h"
 
-ModuleSwitchAttachment::ModuleSwitchAttachment (ModuleParam* paramToUse, SwitchControl* control)
-    : ModuleControlAttachment (paramToUse),
-      button (control)
-{
-    if (control != nullptr)
-        control->addListener (this);
-}
-
-ModuleSwitchAttachment::~ModuleSwitchAttachment()
-{
-    if (auto* b = button.getComponent())
-        b->removeListener (this);
-}
-
 void ModuleSwitchAttachment::onTimer()
 {
-    if (auto* b = button.getComponent(); b != nullptr && param != nullptr)
+    if (auto* b = control.getComponent(); b != nullptr && param != nullptr)
         b->setToggleState (param->getValue() > 0.0, juce::dontSendNotification);
-}
-
-juce::Component* ModuleSwitchAttachment::getControlComponent()
-{
-    return button.getComponent();
 }
 
 void ModuleSwitchAttachment::buttonStateChanged (juce::Button* b)

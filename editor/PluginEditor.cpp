@@ -2,6 +2,7 @@
 
 #include "effect/PluginProcessor.h"
 #include "framework/PluginPaths.h"
+#include "ui/ImagedDrawing.h"
 
 #include <algorithm>
 
@@ -97,18 +98,6 @@ int PluginEditor::bottomTileCount (int width) noexcept
     return std::max (0, width) / bottomImageWidth + 1;
 }
 
-void PluginEditor::drawAtLogicalSize (juce::Graphics& g, Imaged& image, int x, int y)
-{
-    image.refreshImageAndScale (g);
-    const auto& picture = image.getImage();
-    if (! picture.isValid())
-        return;
-    const float inverseScale = 1.0f / (float) std::max (1, image.getScale());
-    g.drawImage (picture, x, y, (int) ((float) picture.getWidth() * inverseScale),
-                 (int) ((float) picture.getHeight() * inverseScale), 0, 0, picture.getWidth(), picture.getHeight(),
-                 false);
-}
-
 void PluginEditor::paint (juce::Graphics& g)
 {
     g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
@@ -118,8 +107,8 @@ void PluginEditor::paint (juce::Graphics& g)
     const int height = getHeight();
     if (bottomImage != nullptr)
         for (int i = 0, n = bottomTileCount (width); i < n; ++i)
-            drawAtLogicalSize (g, *bottomImage, i * bottomImageWidth, height - bottomImageHeight);
+            drawAtLogicalSize (g, *bottomImage, { i * bottomImageWidth, height - bottomImageHeight });
 
     if (productLogo != nullptr)
-        drawAtLogicalSize (g, *productLogo, width - productLogoWidth - 18, height - productLogoHeight - 8);
+        drawAtLogicalSize (g, *productLogo, { width - productLogoWidth - 18, height - productLogoHeight - 8 });
 }

@@ -31,8 +31,6 @@ public:
     URLImageButton* getLogoButton() const noexcept { return logoButton.get(); }
 
 private:
-    static void drawAtLogicalSize (juce::Graphics& g, Imaged& image, int x, int y);
-
     std::unique_ptr<Imaged> bottomImage;
     std::unique_ptr<Imaged> productLogo;
     std::unique_ptr<URLImageButton> logoButton;

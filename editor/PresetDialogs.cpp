@@ -145,6 +145,14 @@ void SavePresetDialog::focusNameField()
         nameField->grabKeyboardFocus();
 }
 
+void SavePresetDialog::askForNameOnly (const juce::String& title, const juce::String& nameLabel)
+{
+    setTitle (title);
+    nameRowLabel = nameLabel;
+    groupRowLabel.clear();
+    groupBox->setVisible (false);
+}
+
 int SavePresetDialog::selectedGroupIndex() const
 {
     const int listed = groupBox->getSelectedId() - 1;
@@ -189,61 +197,49 @@ void SavePresetDialog::paint (juce::Graphics& g)
 
 int SavePresetDialog::applyOk()
 {
-    const auto name = getTypedName();
-    if (name.isEmpty())
-        return done;
+    if (const auto name = getTypedName(); name.isNotEmpty())
+        applyName (name);
+    return done;
+}
 
+void SavePresetDialog::applyName (const juce::String& name)
+{
     const int groupIndex = selectedGroupIndex();
     if (groupIndex < 0)
         tellFailure ("The preset could not be saved.\n\nIts group is gone.");
     else if (! presetsManager->saveStateToPreset (groupIndex, name))
         tellStoreFailure ("The preset could not be saved.");
-    return done;
 }
 
 //==============================================================================
 RenamePresetDialog::RenamePresetDialog (PresetsManager* presetsManagerIn, ResultCallback resultCallbackIn)
     : SavePresetDialog (presetsManagerIn, std::move (resultCallbackIn))
 {
-    setTitle ("Rename Preset");
-    nameRowLabel = "Rename to";
-    groupRowLabel.clear();
-    groupBox->setVisible (false);
-
+    askForNameOnly ("Rename Preset", "Rename to");
     if (presetsManager != nullptr)
         nameField->setText (presetsManager->getCurrentNames().name, false);
     nameField->setSelectAllWhenFocused (true);
 }
 
-int RenamePresetDialog::applyOk()
+void RenamePresetDialog::applyName (const juce::String& name)
 {
     // A name another preset of the group has is refused as an empty one is.
-    const auto name = getTypedName();
-    if (name.isNotEmpty() && ! presetsManager->renameCurrentPreset (name))
+    if (! presetsManager->renameCurrentPreset (name))
         tellStoreFailure ("The preset could not be renamed.");
-    return done;
 }
 
 //==============================================================================
 CreateGroupDialog::CreateGroupDialog (PresetsManager* presetsManagerIn, ResultCallback resultCallbackIn)
     : SavePresetDialog (presetsManagerIn, std::move (resultCallbackIn))
 {
-    setTitle ("Create New Group");
-    nameRowLabel = "Group Name";
-    groupRowLabel.clear();
-    groupBox->setVisible (false);
+    askForNameOnly ("Create New Group", "Group Name");
 }
 
-int CreateGroupDialog::applyOk()
+void CreateGroupDialog::applyName (const juce::String& name)
 {
-    const auto name = getTypedName();
-    if (name.isEmpty())
-        return done;
-
     // The store reads the folder again and refuses a name a group file already has.
     if (presetsManager->createGroupFile (name) == juce::File())
         tellStoreFailure ("The group could not be created.");
-    return done;
 }
 
 //==============================================================================
@@ -263,16 +259,11 @@ void RenameGroupDialog::resized()
     nameField->setBounds (groupRow);
 }
 
-int RenameGroupDialog::applyOk()
+void RenameGroupDialog::applyName (const juce::String& name)
 {
-    const auto name = getTypedName();
-    if (name.isEmpty())
-        return done;
-
     const int groupIndex = selectedGroupIndex();
     if (groupIndex >= 0 && ! presetsManager->renameGroup (groupIndex, name))
         tellStoreFailure ("The group could not be renamed.");
-    return done;
 }
 
 //==============================================================================
@@ -317,37 +308,41 @@ int DeleteGroupDialog::applyOk()
 }
 
 //==============================================================================
+CurrentPresetDialog::CurrentPresetDialog (PresetsManager* presetsManagerIn, ResultCallback resultCallbackIn,
+                                          const Question& questionIn)
+    : BasePresetDialog (presetsManagerIn, std::move (resultCallbackIn)), question (questionIn)
+{
+    setTitle (question.title);
+    if (presetsManager != nullptr)
+        setMessage (juce::String (question.asking) + " " + presetsManager->getCurrentNames().name);
+}
+
+int CurrentPresetDialog::applyOk()
+{
+    if ((presetsManager->*question.operation)())
+        return question.doneCode;
+    tellStoreFailure (question.failure);
+    return done;
+}
+
+namespace
+{
+// Only a preset really gone may make the editor load the default state.
+const CurrentPresetDialog::Question removal { "Remove Preset", "Are you sure you want to remove",
+                                              &PresetsManager::removePreset, BasePresetDialog::presetRemoved,
+                                              "The preset could not be removed." };
+// Written into the file the preset came from: a stored index may name another file by now.
+const CurrentPresetDialog::Question update { "Update Preset", "Are you sure you want to overwrite",
+                                             &PresetsManager::updateCurrentPreset, BasePresetDialog::presetUpdated,
+                                             "The preset could not be saved." };
+} // namespace
+
 DeletePresetDialog::DeletePresetDialog (PresetsManager* presetsManagerIn, ResultCallback resultCallbackIn)
-    : BasePresetDialog (presetsManagerIn, std::move (resultCallbackIn))
+    : CurrentPresetDialog (presetsManagerIn, std::move (resultCallbackIn), removal)
 {
-    setTitle ("Remove Preset");
-    if (presetsManager != nullptr)
-        setMessage ("Are you sure you want to remove " + presetsManager->getCurrentNames().name);
 }
 
-int DeletePresetDialog::applyOk()
-{
-    // Only a preset really gone may make the editor load the default state.
-    if (presetsManager->removePreset())
-        return presetRemoved;
-    tellStoreFailure ("The preset could not be removed.");
-    return done;
-}
-
-//==============================================================================
 UpdatePresetDialog::UpdatePresetDialog (PresetsManager* presetsManagerIn, ResultCallback resultCallbackIn)
-    : BasePresetDialog (presetsManagerIn, std::move (resultCallbackIn))
+    : CurrentPresetDialog (presetsManagerIn, std::move (resultCallbackIn), update)
 {
-    setTitle ("Update Preset");
-    if (presetsManager != nullptr)
-        setMessage ("Are you sure you want to overwrite " + presetsManager->getCurrentNames().name);
-}
-
-int UpdatePresetDialog::applyOk()
-{
-    // Written into the file the preset came from: a stored index may name another file by now.
-    if (presetsManager->updateCurrentPreset())
-        return presetUpdated;
-    tellStoreFailure ("The preset could not be saved.");
-    return done;
 }

@@ -77,12 +77,17 @@ public:
     void focusNameField();
 
 protected:
+    // Hands a typed name, when there is one, to applyName; an empty name does nothing.
     int applyOk() override;
+    // The work of OK for the name typed, never empty.
+    virtual void applyName (const juce::String& name);
 
     // The selected group as the presets manager lists it now, found by the file it was
     // read from when the dialog was made; -1 when it is gone.
     int selectedGroupIndex() const;
 
+    // A dialog of the name field alone, without the group row.
+    void askForNameOnly (const juce::String& title, const juce::String& nameLabel);
     void layOutRows();
     void paintRowLabels (juce::Graphics&) const;
 
@@ -107,7 +112,7 @@ public:
     RenamePresetDialog (PresetsManager* presetsManager, ResultCallback resultCallback);
 
 protected:
-    int applyOk() override;
+    void applyName (const juce::String& name) override;
 };
 
 class CreateGroupDialog : public SavePresetDialog
@@ -116,7 +121,7 @@ public:
     CreateGroupDialog (PresetsManager* presetsManager, ResultCallback resultCallback);
 
 protected:
-    int applyOk() override;
+    void applyName (const juce::String& name) override;
 };
 
 // The group to rename above, the new name below.
@@ -128,7 +133,7 @@ public:
     void resized() override;
 
 protected:
-    int applyOk() override;
+    void applyName (const juce::String& name) override;
 };
 
 class DeleteGroupDialog : public SavePresetDialog
@@ -148,20 +153,36 @@ private:
     juce::Rectangle<int> messageArea;
 };
 
-class DeletePresetDialog : public BasePresetDialog
+// A question about the current preset, answered by one operation of the store.
+class CurrentPresetDialog : public BasePresetDialog
+{
+public:
+    struct Question
+    {
+        const char* title;
+        const char* asking;                  // followed by the preset's name
+        bool (PresetsManager::*operation)(); // true when done
+        int doneCode;                        // reported when it was done
+        const char* failure;                 // told when it was not
+    };
+
+protected:
+    CurrentPresetDialog (PresetsManager* presetsManager, ResultCallback resultCallback, const Question& question);
+
+    int applyOk() override;
+
+private:
+    const Question& question;
+};
+
+class DeletePresetDialog : public CurrentPresetDialog
 {
 public:
     DeletePresetDialog (PresetsManager* presetsManager, ResultCallback resultCallback);
-
-protected:
-    int applyOk() override;
 };
 
-class UpdatePresetDialog : public BasePresetDialog
+class UpdatePresetDialog : public CurrentPresetDialog
 {
 public:
     UpdatePresetDialog (PresetsManager* presetsManager, ResultCallback resultCallback);
-
-protected:
-    int applyOk() override;
 };

@@ -1,8 +1,7 @@
 #include "editor/URLImageButton.h"
 
 #include "editor/PlatformActions.h"
-
-#include <algorithm>
+#include "ui/ImagedDrawing.h"
 
 URLImageButton::URLImageButton (const juce::String& addressIn, const juce::String& imageName)
     : address (addressIn), image (std::make_unique<Imaged> (this, imageName))
@@ -38,16 +37,6 @@ void URLImageButton::mouseDown (const juce::MouseEvent&)
 
 void URLImageButton::paint (juce::Graphics& g)
 {
-    image->refreshImageAndScale (g);
-    const auto& picture = image->getImage();
-    if (! picture.isValid())
-        return;
-
-    // The image is drawn at its logical size: the variant for a larger scale has
-    // proportionally more pixels for the same area.
-    const float inverseScale = 1.0f / (float) std::max (1, image->getScale());
     g.setColour (hovered ? juce::Colours::white : idleColour);
-    g.drawImage (picture, 0, 0, (int) ((float) picture.getWidth() * inverseScale),
-                 (int) ((float) picture.getHeight() * inverseScale), 0, 0, picture.getWidth(), picture.getHeight(),
-                 false);
+    drawAtLogicalSize (g, *image, {});
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "framework/HostParameter.h"
 #include "framework/ModuleIntParam.h"
@@ -11,8 +13,19 @@ void ModuleParam::Listener::paramEndChangeGesture (ModuleParam*) {}
 
 std::optional<double> ModuleParam::readTypedValue (const juce::String& text) const
 {
-    const auto* choice = dynamic_cast<const ModuleEnumParam*> (this);
-    const auto v = choice != nullptr ? ParamText::readChoice (text, choice->choices) : ParamText::readQuantity (text, unit);
+    const auto typed = text.toStdString();
+    std::optional<double> v;
+    if (const auto* choice = dynamic_cast<const ModuleEnumParam*> (this))
+    {
+        std::vector<std::string> choices;
+        for (const auto& c : choice->choices)
+            choices.push_back (c.toStdString());
+        v = ParamText::readChoice (typed, choices);
+    }
+    else
+    {
+        v = ParamText::readQuantity (typed, unit.toStdString());
+    }
     if (! v.has_value())
         return std::nullopt;
 

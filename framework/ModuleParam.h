@@ -44,7 +44,7 @@ public:
     virtual juce::String getValueAsStringFor (double realValue) = 0;
     virtual double getValueForText (const juce::String& text) = 0;
     // The value a user or a host means by `text`: for a choice, one of its texts (case
-    // ignored) or its index; otherwise a plain number, with this parameter's unit or
+    // ignored), else its index; otherwise a plain number, with this parameter's unit or
     // without. None for any other text. Read at the host's float precision, not yet
     // snapped or kept to the range.
     std::optional<double> readTypedValue (const juce::String& text) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/runtime/PlainNumber.h"
+#include "framework/ParamText.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,7 +10,7 @@ namespace tarnello::host
 // refused, not read as 60.
 inline bool parseNumber (const juce::String& text, double& result)
 {
-    const auto value = plainNumber (text.toStdString());
+    const auto value = ParamText::readPlainNumber (text.toStdString());
     if (! value.has_value())
         return false;
     result = *value;

@@ -1,6 +1,7 @@
 #include "ui/IControl.h"
 
 #include "ui/Imaged.h"
+#include "ui/ImagedDrawing.h"
 
 IControl::IControl (int x, int y, int framesInStrip, Imaged* imageSource, HelpTextVisor* helpVisor)
     : image (imageSource),
@@ -54,19 +55,6 @@ void IControl::drawImage (juce::Graphics& g)
 
     if (image == nullptr)
         return;
-    image->refreshImageAndScale (g);
-
-    const auto& strip = image->getImage();
-    if (! strip.isValid())
-        return;
-
-    const int w = strip.getWidth();
-    const int fh = strip.getHeight() / frames;
-    const float inverseScale = 1.0f / (float) std::max (1, image->getScale());
-
     g.setColour (juce::Colours::white);
-    g.drawImage (strip,
-                 imageOffset.x, imageOffset.y, (int) ((float) w * inverseScale), (int) ((float) fh * inverseScale),
-                 0, frame * fh, w, fh,
-                 false);
+    drawAtLogicalSize (g, *image, imageOffset, frame, frames);
 }

@@ -1,6 +1,6 @@
 #include "host/runtime/PluginInstance.h"
 
-#include "host/runtime/PlainNumber.h"
+#include "framework/ParamText.h"
 
 #include "aax/acf/AAXIDs.h"
 
@@ -43,10 +43,7 @@ std::string withoutNumber (const std::string& name)
 
 std::string trimmed (const std::string& text)
 {
-    const auto first = text.find_first_not_of (" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr (first, text.find_last_not_of (" \t") - first + 1);
+    return std::string (ParamText::withoutBlanks (text));
 }
 
 std::string joined (const std::vector<std::string>& items)
@@ -371,12 +368,12 @@ std::string PluginInstance::setParameterFromText (const std::string& name, const
     // A parameter whose ends read as numbers takes a number; any other, a choice.
     const std::string lowest = trimmed (parameterText (id, 0.0));
     const std::string highest = trimmed (parameterText (id, 1.0));
-    const auto low = plainNumber (lowest);
-    const auto high = plainNumber (highest);
+    const auto low = ParamText::readPlainNumber (lowest);
+    const auto high = ParamText::readPlainNumber (highest);
     if (low.has_value() && high.has_value())
     {
         const std::string range = numberText (std::min (*low, *high)) + " to " + numberText (std::max (*low, *high));
-        const auto number = leadingPlainNumber (value);
+        const auto number = ParamText::leadingPlainNumber (value);
         if (! read || ! number.has_value())
             return "\"" + value + "\" is no value for \"" + paramName + "\": it takes a plain decimal number from "
                    + range + ", followed by nothing or by the parameter's own unit";
@@ -386,8 +383,9 @@ std::string PluginInstance::setParameterFromText (const std::string& name, const
     else
     {
         const auto choices = choiceTexts (id);
-        // A number is an index into the choices, and only a whole one that names a choice.
-        const auto index = plainNumber (value);
+        // A choice's own text names it; any other number is an index, and only a whole
+        // one that names a choice.
+        const auto index = ParamText::readChoice (value, choices);
         const bool isIndex = index.has_value() && *index == std::floor (*index) && *index >= 0.0
                           && *index < static_cast<double> (choices.size());
         if (! read || (index.has_value() && ! isIndex))

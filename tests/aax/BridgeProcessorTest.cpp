@@ -205,9 +205,10 @@ TEST_F (Bridge, ShowsTheTimeItIsAskedAboutAsItWouldBeStored)
     }
 }
 
-TEST_F (Bridge, ReadsNumbersAsIndicesOfAChoiceAndChoiceTextsOtherwise)
+TEST_F (Bridge, ReadsAChoiceTextAsThatChoiceAndOtherNumbersAsIndices)
 {
-    // "Time Note" (6th host parameter) has a choice whose text is a plain number: "1".
+    // "Time Note" (6th host parameter) has a choice whose text is a plain number: "1",
+    // the whole note at index 19.
     const auto positionOf = [this] (const char* id, const char* typed) {
         double position = -1.0;
         const auto result = bridge->GetParameterValueFromString (id, &position, AAX_CString (typed));
@@ -216,8 +217,8 @@ TEST_F (Bridge, ReadsNumbersAsIndicesOfAChoiceAndChoiceTextsOtherwise)
     auto& note = moduleParam (5);
     ASSERT_EQ (note.name, "Time Note");
     struct Case { const char* typed; double index; };
-    const Case cases[] = { { "1", 1 }, { "01", 1 }, { "2", 2 }, { " 19 ", 19 }, { "1/8", 10 }, { "1 d", 20 },
-                           { "1/64 T", 0 }, { "0", 0 } };
+    const Case cases[] = { { "1", 19 }, { " 1 ", 19 }, { "01", 1 }, { "2", 2 }, { " 19 ", 19 }, { "1/8", 10 },
+                           { "1 d", 20 }, { "1/64 T", 0 }, { "0", 0 } };
     for (const auto& c : cases)
         EXPECT_EQ (positionOf ("5", c.typed), (double) (float) note.getNormalizedFor (c.index)) << c.typed;
     for (const char* refused : { "1/5", "", "one", "0x1" })

@@ -19,8 +19,8 @@
 #include "framework/HostParameter.h"
 #include "framework/ModuleFloatParam.h"
 #include "framework/StateManager.h"
-#include "tests/effect/ProductTestSupport.h"
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/ProductTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 
 #include <cmath>
 #include <limits>

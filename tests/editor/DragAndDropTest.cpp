@@ -5,7 +5,7 @@
 #include "editor/RackEditor.h"
 
 #include "tests/editor/RackTestSupport.h"
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // recorders that remember the values they were built with, so that a rebuilt panel
 // can be told from a refreshed one.
 
-#include "tests/editor/ProductEditorFixture.h"
+#include "tests/support/gui/ProductEditorFixture.h"
 
 #include "effect/ZerAvoroProcessor.h"
 

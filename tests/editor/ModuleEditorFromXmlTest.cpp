@@ -7,7 +7,7 @@
 #include "editor/LabelForControl.h"
 #include "editor/SwitchControl.h"
 #include "tests/editor/PanelTestSupport.h"
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 #include "ui/HelpTextVisor.h"
 #include "ui/IKnobControl.h"
 #include "ui/Imaged.h"

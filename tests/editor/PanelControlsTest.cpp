@@ -7,7 +7,7 @@
 #include "editor/ImageControl.h"
 #include "editor/LabelForControl.h"
 #include "editor/SwitchControl.h"
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/HelpTextVisor.h"
 #include "ui/Imaged.h"

@@ -12,7 +12,7 @@
 #include "framework/ModuleFloatParam.h"
 #include "framework/ModuleIntParam.h"
 #include "framework/PluginPaths.h"
-#include "tests/framework/FakeModule.h"
+#include "tests/support/FakeModule.h"
 
 namespace tarnello::test
 {

@@ -354,7 +354,7 @@ TEST_F (PresetBarTest, RemovingTheCurrentPresetLoadsTheDefaultThroughTheEditor)
 //==============================================================================
 TEST_F (PresetBarTest, ProductBarShowsThePresetNameOrDefault)
 {
-    const auto withoutPreset = tarnello::test::snapshot (*bar, "preset-bar-default");
+    const auto withoutPreset = tarnello::test::snapshot (*bar, 1.0f, {}, "preset-bar-default");
     ASSERT_EQ (withoutPreset.getWidth(), 220);
     ASSERT_EQ (withoutPreset.getHeight(), 30);
 
@@ -364,9 +364,9 @@ TEST_F (PresetBarTest, ProductBarShowsThePresetNameOrDefault)
     EXPECT_EQ (tarnello::test::countLightPixels (withoutPreset, { 6, 3, 40, 26 }), 0) << "centred";
 
     bar->setDisplayedNames ("", "Default");
-    const auto namedDefault = tarnello::test::snapshot (*bar, "preset-bar-named-default");
+    const auto namedDefault = tarnello::test::snapshot (*bar, 1.0f, {}, "preset-bar-named-default");
     bar->setDisplayedNames ("Alpha", "Warm Echo");
-    const auto named = tarnello::test::snapshot (*bar, "preset-bar-warm-echo");
+    const auto named = tarnello::test::snapshot (*bar, 1.0f, {}, "preset-bar-warm-echo");
 
     auto samePixels = [] (const juce::Image& a, const juce::Image& b)
     {
@@ -385,7 +385,7 @@ TEST_F (PresetBarTest, TwoLineBarPutsTheGroupAboveThePresetName)
     GlobalPresetBar twoLines (&listener, &store, true);
     twoLines.setSize (220, 40);
     twoLines.setDisplayedNames ("Alpha", "Warm Echo");
-    const auto image = tarnello::test::snapshot (twoLines, "preset-bar-two-lines");
+    const auto image = tarnello::test::snapshot (twoLines, 1.0f, {}, "preset-bar-two-lines");
 
     // Both lines start at the left; the right half of the bar stays empty.
     EXPECT_GT (tarnello::test::countLightPixels (image, { 6, 3, 60, 15 }), 10);

@@ -48,17 +48,6 @@ protected:
         return alert != nullptr && host.getPanel().isVisible() ? alert->getMessage() : juce::String();
     }
 
-    // The picture of `component` at `scale`, as <build>/test-artifacts/<name>@<scale>x.png.
-    static void snapshotAt (juce::Component& component, const juce::String& name, float scale)
-    {
-        const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-        const auto file = juce::File (TARNELLO_TEST_ARTIFACTS_DIR).getChildFile (name + "@" + juce::String ((int) scale) + "x.png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
     static juce::MemoryBlock bytesOf (const juce::File& file)
     {
         juce::MemoryBlock bytes;
@@ -198,7 +187,7 @@ TEST_F (PresetDialogs, CancelAndTheCloseButtonChangeNothingAndReportNothing)
         if (useCloseButton)
         {
             auto& closeButton = dialog->getTitleBar().getCloseButton();
-            closeButton.mouseDown (tarnello::test::mouseEventFor (closeButton));
+            closeButton.mouseDown (tarnello::test::mouseEvent (closeButton, {}));
         }
         else
         {
@@ -485,7 +474,7 @@ TEST_F (PresetDialogs, EachDialogShowsItsTitleButtonsAndRows)
         {
             EXPECT_EQ (dialog->getGroupBox().getBounds(), c.boxBounds) << c.title;
         }
-        tarnello::test::snapshot (host, "preset-dialog-" + juce::String (c.title).replace (" ", "-").toLowerCase());
+        tarnello::test::snapshot (host, 1.0f, {}, "preset-dialog-" + juce::String (c.title).replace (" ", "-").toLowerCase());
     }
 
     auto* deleteGroup = show (new DeleteGroupDialog (&store, recordResults()));
@@ -497,7 +486,7 @@ TEST_F (PresetDialogs, EachDialogShowsItsTitleButtonsAndRows)
 TEST_F (PresetDialogs, LabelsAreDrawnOneRowAboveTheirRows)
 {
     auto* dialog = show (new SavePresetDialog (&store, recordResults()));
-    const auto image = tarnello::test::snapshot (host, "preset-dialog-save-labels");
+    const auto image = tarnello::test::snapshot (host, 1.0f, {}, "preset-dialog-save-labels");
     const auto origin = dialog->getPosition();
 
     // "Preset Name" at y 52 and "Select Group" at y 122, left-aligned; nothing between.
@@ -507,7 +496,7 @@ TEST_F (PresetDialogs, LabelsAreDrawnOneRowAboveTheirRows)
     EXPECT_EQ (tarnello::test::countLightPixels (image, Rectangle<int> (15, 110, 370, 10) + origin), 0);
 
     auto* deleteGroup = show (new DeleteGroupDialog (&store, recordResults()));
-    const auto deleteImage = tarnello::test::snapshot (host, "preset-dialog-delete-group-labels");
+    const auto deleteImage = tarnello::test::snapshot (host, 1.0f, {}, "preset-dialog-delete-group-labels");
     const auto deleteOrigin = deleteGroup->getPosition();
     EXPECT_GT (tarnello::test::countLightPixels (deleteImage, Rectangle<int> (15, 97, 120, 28) + deleteOrigin), 20);
     EXPECT_GT (tarnello::test::countLightPixels (deleteImage, deleteGroup->getMessageArea() + deleteOrigin), 50);
@@ -653,7 +642,7 @@ TEST_F (PresetDialogs, AReadOnlyGroupIsRefusedAndTheUserIsTold)
         EXPECT_EQ (bytesOf (alpha), before) << c.what;
         if (juce::String (c.what) == "save")
             for (const float scale : { 1.0f, 2.0f })
-                snapshotAt (host, "preset-dialog-save-failed", scale);
+                tarnello::test::snapshot (host, scale, {}, "preset-dialog-save-failed");
     }
 
     struct stat info {};

@@ -8,9 +8,9 @@
 
 #include "framework/ModuleProcessor.h"
 #include "framework/PresetsManager.h"
-#include "tests/framework/DovrethProcessorTest.h"
+#include "tests/support/TestProcessor.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/ui/DialogTestSupport.h"
+#include "tests/support/gui/DialogTestSupport.h"
 
 #include <utility>
 #include <vector>

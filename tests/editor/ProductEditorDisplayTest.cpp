@@ -3,15 +3,11 @@
 // name dialog chosen from the preset bar's menu takes the keys typed straight after.
 // Without a display the tests are skipped.
 
-#include "editor/ModuleEditor.h"
-#include "editor/PluginEditor.h"
 #include "editor/PresetBar.h"
-#include "editor/ScaledPluginEditor.h"
-#include "effect/PluginProcessor.h"
-#include "framework/PluginPaths.h"
 #include "framework/RackPresetsManager.h"
-#include "tests/ui/support/DisplayAtoms.h"
-#include "tests/ui/support/DisplayEvents.h"
+#include "tests/support/gui/DisplayAtoms.h"
+#include "tests/support/gui/DisplayEvents.h"
+#include "tests/support/gui/ProductEditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +44,7 @@ std::map<juce::String, double> moduleValues (TarnelloAudioProcessor& processor)
 }
 
 // The product's editor as a host opens it, in a window of its own on the display.
-class ProductEditorOnDisplay : public ::testing::Test
+class ProductEditorOnDisplay : public tarnello::test::ProductEditorTest
 {
 protected:
     void SetUp() override
@@ -56,31 +52,22 @@ protected:
         if (! tarnello::test::hasDisplay() || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
             GTEST_SKIP() << "no X display (the display tier runs under xvfb-run)";
 
-        PluginPaths::setResourcesRootForTesting (TARNELLO_BUILD_RESOURCES_DIR);
-        processor.reset (static_cast<TarnelloAudioProcessor*> (createPluginFilter()));
-        window.reset (processor->createEditorIfNeeded());
-        ASSERT_NE (window, nullptr);
+        ProductEditorTest::SetUp();
+        openEditor();
+        ASSERT_NE (editor, nullptr);
         window->setTopLeftPosition (40, 40);
         window->addToDesktop (0);
         window->setVisible (true);
         ASSERT_TRUE (pumpUntil ([this] { return window->isShowing() && window->getPeer() != nullptr; }));
         pumpFor (200);
-        editor = dynamic_cast<PluginEditor*> (static_cast<ScaledPluginEditor&> (*window).getInnerEditor());
-        ASSERT_NE (editor, nullptr);
     }
 
     void TearDown() override
     {
         if (window != nullptr)
             window->removeFromDesktop();
-        window.reset();
-        processor.reset();
-        PluginPaths::setResourcesRootForTesting ({});
+        ProductEditorTest::TearDown();
     }
-
-    std::unique_ptr<TarnelloAudioProcessor> processor;
-    std::unique_ptr<juce::AudioProcessorEditor> window;
-    PluginEditor* editor = nullptr;
 };
 
 TEST_F (ProductEditorOnDisplay, ARealPointerDragOnAKnobTurnsItsParameter)

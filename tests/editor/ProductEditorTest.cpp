@@ -2,10 +2,10 @@
 // scalable window, the side menu's commands, the About box, the help strip's
 // setting, the shared look-and-feel, and the picture it paints.
 
-#include "tests/editor/ProductEditorFixture.h"
+#include "tests/support/gui/ProductEditorFixture.h"
 
 #include "effect/ZerAvoroProcessor.h"
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 #include "ui/Control.h"
 #include "ui/ISwitchControl.h"
 

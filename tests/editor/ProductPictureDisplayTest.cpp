@@ -2,7 +2,7 @@
 // window: the picture taken from the X server at scale 1 and 2 is the product's
 // editor, not a blank or generic window.
 
-#include "tests/host/HostRun.h"
+#include "tests/support/HostRun.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <juce_graphics/juce_graphics.h>

@@ -4,9 +4,9 @@
 #include "editor/RackEditor.h"
 
 #include "tests/editor/RackTestSupport.h"
-#include "tests/ui/support/DisplayAtoms.h"
-#include "tests/ui/support/DisplayEvents.h"
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/DisplayAtoms.h"
+#include "tests/support/gui/DisplayEvents.h"
+#include "tests/support/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

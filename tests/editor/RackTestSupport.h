@@ -11,7 +11,7 @@
 #include "editor/ModuleEditor.h"
 #include "editor/RackEditor.h"
 #include "framework/DovrethProcessor.h"
-#include "tests/framework/FakeModule.h"
+#include "tests/support/FakeModule.h"
 
 namespace tarnello::test
 {

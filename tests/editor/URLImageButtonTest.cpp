@@ -4,7 +4,7 @@
 #include "editor/PlatformActions.h"
 #include "editor/URLImageButton.h"
 
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // as it was and tells the user, and a file that is no settings file gives the
 // defaults, at once, and is not written over.
 
-#include "tests/editor/ProductEditorFixture.h"
+#include "tests/support/gui/ProductEditorFixture.h"
 
 #include "framework/UserSettings.h"
 

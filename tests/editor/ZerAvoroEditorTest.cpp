@@ -7,8 +7,8 @@
 #include "editor/ZerAvoroEditor.h"
 #include "framework/ModuleParam.h"
 #include "framework/PluginPaths.h"
-#include "tests/effect/ProductTestSupport.h"
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/ProductTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 #include "ui/IKnobControl.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +394,9 @@ TEST_F (SyncedDelayPanel, TextTypedIntoTheNoteKnobsLabelIsReadAsTheParameterRead
     for (int i = 0; i < notes.size(); ++i)
         cases.push_back ({ notes[i], i });              // every text of the table
     cases.push_back ({ "1/4 d", notes.indexOf ("1/4 D") }); // as the host takes it: case ignored
+    cases.push_back ({ " 1 ", notes.indexOf ("1") });       // a note's own text, blanks trimmed
+    cases.push_back ({ "01", 1 });                          // any other number is an index
+    cases.push_back ({ "2", 2 });
     cases.push_back ({ "1/5", start });                // no note: left as it was
     cases.push_back ({ "quarter", start });
     cases.push_back ({ "", start });

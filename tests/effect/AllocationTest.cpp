@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "tests/effect/ProductTestSupport.h"
+#include "tests/support/ProductTestSupport.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "effect/dsp/DelayEcho.h"
-#include "tests/effect/ProductTestSupport.h"
+#include "tests/support/ProductTestSupport.h"
 
 using namespace effect_test;
 

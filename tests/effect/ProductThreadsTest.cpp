@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "tests/effect/ProductTestSupport.h"
+#include "tests/support/ProductTestSupport.h"
 
 using namespace effect_test;
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "tests/framework/DovrethProcessorTest.h"
+#include "tests/support/TestProcessor.h"
 #include "framework/PluginPaths.h"
 
 using tarnello::test::TestPlayHead;

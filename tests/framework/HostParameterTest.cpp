@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/framework/FakeModule.h"
+#include "tests/support/FakeModule.h"
 #include "framework/HostParameter.h"
 
 using tarnello::test::FakeHost;
@@ -31,6 +31,14 @@ protected:
         auto* mode = new ModuleEnumParam (module.get(), "Mode", { "A", "B", "C" });
         module->addParam (mode);
         return mode;
+    }
+
+    // A choice one of whose texts is a plain number that is not its index.
+    ModuleEnumParam* addNote()
+    {
+        auto* note = new ModuleEnumParam (module.get(), "Note", { "1/4", "1/2", "1", "2" });
+        module->addParam (note);
+        return note;
     }
 
     FakeHost processor;
@@ -158,6 +166,7 @@ TEST_F (HostParameterTest, TypedTextGivesThePositionOfThatValue)
     bindFake();
     auto* mode = addMode();
     processor.host (3).bind (module, mode);
+    processor.host (4).bind (module, addNote());
 
     struct Case
     {
@@ -179,6 +188,11 @@ TEST_F (HostParameterTest, TypedTextGivesThePositionOfThatValue)
         { 3, "B", 0.5f },
         { 3, "c", 1.0f },
         { 3, "2", 1.0f },
+        { 4, "1", 2.0f / 3.0f },  // a text that is a choice names that choice
+        { 4, " 2 ", 1.0f },
+        { 4, "01", 1.0f / 3.0f }, // any other number is an index
+        { 4, "0", 0.0f },
+        { 4, "1/2", 1.0f / 3.0f },
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (processor.host (c.index).getValueForText (c.text), c.normalized)

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "tests/framework/FakeModule.h"
+#include "tests/support/FakeModule.h"
 #include "framework/ModuleFactory.h"
 
 TEST (ModuleFactory, CreatesRegisteredModulesByTypeId)

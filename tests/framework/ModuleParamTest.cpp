@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/framework/FakeModule.h"
+#include "tests/support/FakeModule.h"
 #include "framework/HostParameter.h"
 #include "framework/ModuleFloatParam.h"
 #include "framework/ModuleIntParam.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/DovrethProcessor.h"
-#include "tests/framework/FakeModule.h"
+#include "tests/support/FakeModule.h"
 
 namespace
 {

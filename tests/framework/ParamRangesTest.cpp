@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "tests/framework/FakeModule.h"
+#include "tests/support/FakeModule.h"
 #include "framework/ParamRanges.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/framework/DovrethProcessorTest.h"
+#include "tests/support/TestProcessor.h"
 #include "framework/PluginPaths.h"
 
 using tarnello::test::chunkText;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/framework/FakeModule.h"
+#include "tests/support/FakeModule.h"
 #include "framework/ModuleFactory.h"
 #include "framework/ReleasePool.h"
 

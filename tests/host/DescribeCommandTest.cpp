@@ -1,6 +1,6 @@
 // tarnello-host describe, run as the user runs it.
 
-#include "tests/host/HostRun.h"
+#include "tests/support/HostRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // tarnello-host editor without a display: what it says and what it refuses.
 
-#include "tests/host/HostRun.h"
 #include "tests/host/SilentDisplay.h"
+#include "tests/support/HostRun.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // state chunks, and files planted where the settings file goes. Every command ends
 // within seconds with status 0 or 2, and a plug-in scan (describe) always succeeds.
 
-#include "tests/host/HostRun.h"
+#include "tests/support/HostRun.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ProgramRun.h"
+#include "tests/support/HostRun.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
@@ -36,27 +36,26 @@ juce::File workFolder()
 }
 
 // tarnello-host render started in the work folder, its output going to files.
-class HostProcess : public tarnello::test::Program
+class RenderProcess : public tarnello::test::HostProcess
 {
 public:
-    explicit HostProcess (const std::vector<std::string>& args)
-        : Program (withCommand (args), workFolder().getFullPathName().toStdString(),
-                   workFolder().getFullPathName().toStdString())
+    explicit RenderProcess (const std::vector<std::string>& args)
+        : HostProcess (withCommand (args), workFolder().getFullPathName().toStdString())
     {
     }
 
 private:
     static std::vector<std::string> withCommand (const std::vector<std::string>& args)
     {
-        std::vector<std::string> all { TARNELLO_HOST_PATH, "render" };
+        std::vector<std::string> all { "render" };
         all.insert (all.end(), args.begin(), args.end());
         return all;
     }
 };
 
-Result runHost (const std::vector<std::string>& args)
+Result render (const std::vector<std::string>& args)
 {
-    return HostProcess (args).finish();
+    return RenderProcess (args).finish();
 }
 
 void writeWav (const juce::String& name, int channels, double rate, int numSamples, int bits = 24)
@@ -227,7 +226,7 @@ bool isKind (const juce::File& f, mode_t kind)
 
 TEST (Render, TheDemoPhraseRendersToAStereoFloatFileWithASummaryLine)
 {
-    const auto r = runHost ({ "--out", "demo.wav" });
+    const auto r = render ({ "--out", "demo.wav" });
     ASSERT_EQ (r.status, 0) << r.err;
 
     // "6.00 s, 48000 Hz, 2 channels, peak -7.0 dBFS, 190x real time"
@@ -253,7 +252,7 @@ TEST (Render, TheDemoPhraseRendersToAStereoFloatFileWithASummaryLine)
 
 TEST (Render, RateBlockAndTempoShapeTheDemo)
 {
-    const auto r = runHost ({ "--out", "fast.wav", "--rate", "96000", "--block", "64", "--tempo", "90",
+    const auto r = render ({ "--out", "fast.wav", "--rate", "96000", "--block", "64", "--tempo", "90",
                               "--set", "Delay Sync=Sync", "--set", "Time Note=1/4", "--save-state", "fast.state" });
     ASSERT_EQ (r.status, 0) << r.err;
     EXPECT_NE (r.out.find ("6.00 s, 96000 Hz, 2 channels"), std::string::npos) << r.out;
@@ -269,7 +268,7 @@ TEST (Render, RateBlockAndTempoShapeTheDemo)
 TEST (Render, AMonoFilePlaysIntoStereoAtItsOwnRate)
 {
     writeWav ("mono.wav", 1, 44100.0, 44100 * 2);
-    auto r = runHost ({ "--in", "mono.wav", "--out", "mono-out.wav", "--set", "Mix=100" });
+    auto r = render ({ "--in", "mono.wav", "--out", "mono-out.wav", "--set", "Mix=100" });
     ASSERT_EQ (r.status, 0) << r.err;
     EXPECT_NE (r.out.find ("2.00 s, 44100 Hz, 2 channels"), std::string::npos) << r.out;
 
@@ -282,7 +281,7 @@ TEST (Render, AMonoFilePlaysIntoStereoAtItsOwnRate)
         ASSERT_EQ (w.buffer.getSample (0, i), w.buffer.getSample (1, i)) << i;
 
     // "LR Offset" needs the two outputs, which a mono input still has.
-    r = runHost ({ "--in", "mono.wav", "--out", "mono-offset.wav", "--set", "Mix=100", "--set", "LR Offset=20ms" });
+    r = render ({ "--in", "mono.wav", "--out", "mono-offset.wav", "--set", "Mix=100", "--set", "LR Offset=20ms" });
     ASSERT_EQ (r.status, 0) << r.err;
     w = readWav ("mono-offset.wav");
     bool differ = false;
@@ -293,12 +292,12 @@ TEST (Render, AMonoFilePlaysIntoStereoAtItsOwnRate)
 
 TEST (Render, SettingsApplyInOrderAfterTheState)
 {
-    auto r = runHost ({ "--out", "a.wav", "--set", "Feedback=150", "--set", "Drive=On", "--set", "Low Cut=on",
+    auto r = render ({ "--out", "a.wav", "--set", "Feedback=150", "--set", "Drive=On", "--set", "Low Cut=on",
                         "--save-state", "a.state" });
     ASSERT_EQ (r.status, 0) << r.err;
 
     writeWav ("stereo.wav", 2, 48000.0, 48000);
-    r = runHost ({ "--in", "stereo.wav", "--out", "b.wav", "--state", "a.state", "--set", "Feedback=20 %",
+    r = render ({ "--in", "stereo.wav", "--out", "b.wav", "--state", "a.state", "--set", "Feedback=20 %",
                    "--set", "Mix=10", "--set", "Mix=30", "--save-state", "b.state" });
     ASSERT_EQ (r.status, 0) << r.err;
 
@@ -320,11 +319,13 @@ TEST (Render, AValueReadsWithOrWithoutItsOwnUnit)
         { "Feedback=25 %", "Feedback", "25.0" }, { "Mix=25", "Mix", "25.0" },
         { "Feedback=1e2", "Feedback", "100.0" }, { "Feedback=+.5", "Feedback", "0.5" },
         { "Output=-6", "Output", "-6.0" }, { "Tone=2.5 Tn", "Tone", "2.5" }, { "Time Note=1/8 T", "Time_Note", "9" }, { "Time Note=9", "Time_Note", "9" },
+        { "Time Note=1", "Time_Note", "19" }, // the whole note's own text, not index 1
+        { "Time Note=01", "Time_Note", "1" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.setting);
-        const auto r = runHost ({ "--out", "unit.wav", "--set", c.setting, "--save-state", "unit.state" });
+        const auto r = render ({ "--out", "unit.wav", "--set", c.setting, "--save-state", "unit.state" });
         ASSERT_EQ (r.status, 0) << r.err;
         const auto module = moduleOfState ("unit.state");
         ASSERT_NE (module, nullptr);
@@ -341,7 +342,7 @@ TEST (Render, SyncPicksItsNoteAtTheTempoAskedFor)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.tempo);
-        const auto r = runHost ({ "--out", "sync.wav", "--tempo", c.tempo, "--set", "Time=1000", "--set", "Delay Sync=Sync",
+        const auto r = render ({ "--out", "sync.wav", "--tempo", c.tempo, "--set", "Time=1000", "--set", "Delay Sync=Sync",
                                   "--save-state", "sync.state" });
         ASSERT_EQ (r.status, 0) << r.err;
         const auto module = moduleOfState ("sync.state");
@@ -365,7 +366,7 @@ TEST (Render, SyncPicksItsNoteAtTheTempoAskedFor)
         ASSERT_NE (writer, nullptr);
         writer->writeFromAudioSampleBuffer (click, 0, click.getNumSamples());
     }
-    const auto r = runHost ({ "--in", "click.wav", "--out", "click-out.wav", "--tempo", "60", "--set", "Time=1000",
+    const auto r = render ({ "--in", "click.wav", "--out", "click-out.wav", "--tempo", "60", "--set", "Time=1000",
                               "--set", "Delay Sync=Sync", "--set", "Mix=100", "--set", "Feedback=0", "--set", "Modulation=0" });
     ASSERT_EQ (r.status, 0) << r.err;
     const auto w = readWav ("click-out.wav");
@@ -448,7 +449,7 @@ TEST (Render, BadInputIsRefusedWithStatusTwoAndLeavesNoOutput)
         existing.replaceWithText ("keep me");
         const auto before = workFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no);
 
-        const auto r = runHost (c.args);
+        const auto r = render (c.args);
         EXPECT_EQ (r.status, 2);
         EXPECT_NE (r.err.find (c.says), std::string::npos) << r.err;
         EXPECT_TRUE (r.out.empty()) << r.out;
@@ -481,7 +482,7 @@ TEST (Render, OutputsThatAreNoRegularFileAreRefusedAndKeptAsTheyAre)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.args[1] + " " + (c.args.size() > 2 ? c.args[3] : ""));
-        const auto r = runHost (c.args);
+        const auto r = render (c.args);
         EXPECT_EQ (r.status, 2);
         EXPECT_NE (r.err.find (c.says), std::string::npos) << r.err;
         EXPECT_TRUE (isKind (c.kept, c.kind));
@@ -517,7 +518,7 @@ TEST (Render, AnInputIsNeverOverwrittenUnderAnotherName)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.args[1] + " -> " + c.args[3]);
-        const auto r = runHost (c.args);
+        const auto r = render (c.args);
         EXPECT_EQ (r.status, 2);
         EXPECT_NE (r.err.find (c.says), std::string::npos) << r.err;
         juce::MemoryBlock now;
@@ -542,7 +543,7 @@ TEST (Render, AKilledRenderLeavesNoTemporaryFileAndTheOldOutput)
         state.deleteFile();
 
         // One-sample blocks make the render slow enough to be caught in the middle.
-        HostProcess host ({ "--out", "killed.wav", "--block", "1", "--save-state", "killed.state" });
+        RenderProcess host ({ "--out", "killed.wav", "--block", "1", "--save-state", "killed.state" });
         ASSERT_TRUE (host.running());
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + 30000.0;
         while (hiddenTemporaries() < 2 && juce::Time::getMillisecondCounterHiRes() < deadline)
@@ -588,7 +589,7 @@ TEST (Render, InputsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.args[1] + " " + c.args[3]);
-        HostProcess host (c.args);
+        RenderProcess host (c.args);
         const auto r = host.finish (20.0);
         EXPECT_EQ (r.status, 2);
         EXPECT_NE (r.err.find (c.says), std::string::npos) << r.err;
@@ -626,7 +627,7 @@ TEST (Render, EveryWavLayoutThatHoldsAudioDecodesExactly)
     {
         SCOPED_TRACE (c.name);
         c.wav.save ("layout.wav");
-        const auto r = runHost ({ "--in", "layout.wav", "--out", "layout-out.wav", "--bypass" });
+        const auto r = render ({ "--in", "layout.wav", "--out", "layout-out.wav", "--bypass" });
         ASSERT_EQ (r.status, 0) << r.err;
         EXPECT_TRUE (r.err.empty()) << r.err;
         const auto w = readWav ("layout-out.wav");
@@ -663,7 +664,7 @@ TEST (Render, WavFilesItCannotDecodeAreRefusedByTheirFormat)
     {
         SCOPED_TRACE (c.name);
         c.wav.save ("bad-layout.wav");
-        const auto r = runHost ({ "--in", "bad-layout.wav", "--out", "x.wav" });
+        const auto r = render ({ "--in", "bad-layout.wav", "--out", "x.wav" });
         EXPECT_EQ (r.status, 2);
         EXPECT_NE (r.err.find (c.says), std::string::npos) << r.err;
         EXPECT_FALSE (workFolder().getChildFile ("x.wav").exists());
@@ -690,7 +691,7 @@ TEST (Render, ATruncatedWavRendersWhatItHoldsAndSaysSo)
     for (const auto& c : { Case { "claims.wav", 38000 / 4 }, Case { "cut.wav", 1000 } })
     {
         SCOPED_TRACE (c.file);
-        const auto r = runHost ({ "--in", c.file, "--out", "truncated-out.wav" });
+        const auto r = render ({ "--in", c.file, "--out", "truncated-out.wav" });
         ASSERT_EQ (r.status, 0) << r.err;
         EXPECT_NE (r.err.find ("truncated"), std::string::npos) << r.err;
         EXPECT_NE (r.err.find ("holds " + std::to_string (c.heldFrames)), std::string::npos) << r.err;
@@ -706,7 +707,7 @@ TEST (Render, AStateWithAnUnboundModuleLoadsUnbound)
         chunk);
     workFolder().getChildFile ("unbound.state").replaceWithData (chunk.getData(), chunk.getSize());
 
-    const auto r = runHost ({ "--out", "unbound.wav", "--state", "unbound.state", "--save-state", "unbound-out.state" });
+    const auto r = render ({ "--out", "unbound.wav", "--state", "unbound.state", "--save-state", "unbound-out.state" });
     ASSERT_EQ (r.status, 0) << r.err;
     auto module = moduleOfState ("unbound-out.state");
     ASSERT_NE (module, nullptr);

@@ -169,9 +169,7 @@ TEST (Manual, ShowsTheEditorAsItFirstOpensSharpAndUncompressedByLoss)
     const auto extracted = folder.getChildFile ("picture-000.png");
     const auto image = juce::ImageFileFormat::loadFrom (extracted);
     ASSERT_TRUE (image.isValid()) << "the picture could not be taken out of the manual";
-    const juce::File artifacts (TARNELLO_TEST_ARTIFACTS_DIR);
-    artifacts.createDirectory();
-    extracted.copyFileTo (artifacts.getChildFile ("manual-picture.png"));
+    extracted.copyFileTo (juce::File (juce::String ((artifactsFolder ("resources") / "manual-picture.png").string())));
 
     const auto at = [&] (int x, int y) { return image.getPixelAt (x * pictureScale + 1, y * pictureScale + 1).getARGB(); };
     EXPECT_EQ (at (200, 20), 0xFF161616u) << "the editor's background, left of the preset bar";

@@ -1,5 +1,7 @@
 #include "tests/resources/PictureChecks.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <cstring>
 
 namespace tarnello::test
@@ -139,9 +141,7 @@ void writePreview (const juce::String& name, const juce::Image& image, int zoom)
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
         g.drawImageTransformed (image, juce::AffineTransform::scale ((float) zoom));
     }
-    const auto folder = juce::File (TARNELLO_TEST_ARTIFACTS_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
+    const auto file = juce::File (juce::String (artifactsFolder ("resources").string())).getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat().writeImageToStream (preview, out);

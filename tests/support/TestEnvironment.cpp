@@ -49,4 +49,14 @@ void removePrivateHome()
     std::error_code ec;
     std::filesystem::remove_all (privateHome(), ec);
 }
+
+std::filesystem::path artifactsFolder (const std::string& subfolder)
+{
+    auto folder = std::filesystem::path (TARNELLO_TEST_ARTIFACTS_DIR);
+    if (! subfolder.empty())
+        folder /= subfolder;
+    std::error_code ec;
+    std::filesystem::create_directories (folder, ec);
+    return folder;
+}
 } // namespace tarnello::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace tarnello::test
 {
@@ -16,4 +17,8 @@ bool haveDisplay();
 
 // Removes the private HOME with everything the tests left in it.
 void removePrivateHome();
+
+// The folder of the build where tests leave their pictures and files for a person to
+// look at, <build>/test-artifacts/, or a sub-folder of it; made when missing.
+std::filesystem::path artifactsFolder (const std::string& subfolder = {});
 } // namespace tarnello::test

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/support/DisplayAtoms.h"
-#include "tests/ui/support/DisplayEvents.h"
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/DisplayAtoms.h"
+#include "tests/support/gui/DisplayEvents.h"
+#include "tests/support/gui/GuiTestSupport.h"
 #include "ui/HelpTextVisor.h"
 #include "ui/ISwitchControl.h"
 #include "ui/MenuControl.h"

@@ -5,7 +5,7 @@
 
 #include "framework/PluginPaths.h"
 #include "tests/support/PanelStrips.h"
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 #include "ui/IKnobControl.h"
 #include "ui/ISwitchControl.h"
 #include "ui/Imaged.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/HelpTextVisor.h"
 #include "ui/IKnobControl.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/DialogTestSupport.h"
+#include "tests/support/gui/DialogTestSupport.h"
 #include "ui/ModalPanel.h"
 
 #include <string>
@@ -14,7 +14,7 @@ namespace
 {
 using tarnello::test::click;
 using tarnello::test::DialogHost;
-using tarnello::test::mouseEventFor;
+using tarnello::test::mouseEvent;
 using juce::Rectangle;
 
 TEST (DialogLayoutTest, ButtonsAndTextFollowTheDialogsWidth)
@@ -184,7 +184,7 @@ TEST_F (DialogActionsTest, CancelRunsOnlyItsOwnActionsThenCloses)
 TEST_F (DialogActionsTest, CloseButtonClosesWithoutRunningEitherList)
 {
     auto& closeButton = dialog->getTitleBar().getCloseButton();
-    closeButton.mouseDown (mouseEventFor (closeButton));
+    closeButton.mouseDown (mouseEvent (closeButton, {}));
     EXPECT_TRUE (log.empty());
     expectClosed();
 }
@@ -258,21 +258,21 @@ TEST (DialogClosingTest, CloseButtonHoversAndAsksItsTitleBarsListener)
     bar.setSize (398, 28);
     auto& button = bar.getCloseButton();
 
-    button.mouseEnter (mouseEventFor (button));
+    button.mouseEnter (mouseEvent (button, {}));
     EXPECT_TRUE (button.isHovered());
     EXPECT_EQ (button.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-    button.mouseExit (mouseEventFor (button));
+    button.mouseExit (mouseEvent (button, {}));
     EXPECT_FALSE (button.isHovered());
     EXPECT_EQ (button.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
 
-    button.mouseDown (mouseEventFor (button));
+    button.mouseDown (mouseEvent (button, {}));
     EXPECT_EQ (recorder.actions, std::vector<int> { 0 });
 
     // A bar without a listener, and a button outside any bar, do nothing.
     ModalPanel::TitleBar lonely (3, nullptr);
-    lonely.getCloseButton().mouseDown (mouseEventFor (lonely.getCloseButton()));
+    lonely.getCloseButton().mouseDown (mouseEvent (lonely.getCloseButton(), {}));
     ModalPanel::TitleBar::CloseButton orphan;
-    orphan.mouseDown (mouseEventFor (orphan));
+    orphan.mouseDown (mouseEvent (orphan, {}));
     EXPECT_EQ (recorder.actions, std::vector<int> { 0 });
 }
 
@@ -292,7 +292,7 @@ TEST (DialogClosingTest, OnlyTheCloseActionCloses)
 //==============================================================================
 TEST_F (ModalPanelTest, PaintsTheOverlayTheShadowAndTheBox)
 {
-    const auto emptyPanel = tarnello::test::snapshot (panel, "modal-panel-empty");
+    const auto emptyPanel = tarnello::test::snapshot (panel, 1.0f, {}, "modal-panel-empty");
     EXPECT_EQ (emptyPanel.getPixelAt (10, 10).getAlpha(), 0) << "no dialog, no overlay";
 
     auto* dialog = new OkCancelDialog();
@@ -301,7 +301,7 @@ TEST_F (ModalPanelTest, PaintsTheOverlayTheShadowAndTheBox)
     dialog->getOkButton().setButtonText ("Save");
     host.showModalDialogTopCentred (dialog, 400, 200, 15);
 
-    const auto image = tarnello::test::snapshot (host, "modal-panel-ok-cancel");
+    const auto image = tarnello::test::snapshot (host, 1.0f, {}, "modal-panel-ok-cancel");
     ASSERT_EQ (image.getWidth(), 786);
 
     // The overlay darkens the editor: 0xAA black far from the dialog.

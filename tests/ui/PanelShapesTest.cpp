@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 #include "ui/PanelControl.h"
 #include "ui/RectShapeDrawer.h"
 #include "ui/StringToRect.h"

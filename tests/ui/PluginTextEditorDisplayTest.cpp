@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/DialogTestSupport.h"
-#include "tests/ui/support/DisplayEvents.h"
+#include "tests/support/gui/DialogTestSupport.h"
+#include "tests/support/gui/DisplayEvents.h"
 #include "ui/PluginTextEditor.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/DialogTestSupport.h"
+#include "tests/support/gui/DialogTestSupport.h"
 #include "ui/PluginTextEditor.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "framework/DovrethProcessor.h"
-#include "tests/framework/FakeModule.h"
+#include "tests/support/FakeModule.h"
 #include "framework/PluginPaths.h"
 
 #include "tests/support/PlayHeads.h"

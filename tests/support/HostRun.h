@@ -1,4 +1,5 @@
-// tarnello-host run as the user runs it, for the tests of its commands.
+// tarnello-host run as the user runs it, for the tests of its commands: by a shell
+// command line, or as a process of its own to signal or wait for.
 #pragma once
 
 #include "tests/support/ProgramRun.h"
@@ -27,6 +28,26 @@ struct Run
     }
 };
 
+// tarnello-host started with `arguments` (what follows the program's name) in
+// `workFolder`, its output caught in files there, for a test that signals it or
+// waits for it; finish() gives the exit status and both streams.
+class HostProcess : public Program
+{
+public:
+    HostProcess (const std::vector<std::string>& arguments, const std::filesystem::path& workFolder)
+        : Program (withProgram (arguments), workFolder, workFolder)
+    {
+    }
+
+private:
+    static std::vector<std::string> withProgram (const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> all { TARNELLO_HOST_PROGRAM };
+        all.insert (all.end(), arguments.begin(), arguments.end());
+        return all;
+    }
+};
+
 // tarnello-host with the arguments as a shell would pass them, after the
 // environment settings; what it printed on either stream comes back as one. A run
 // still going after `seconds` is killed (exit code -2).
@@ -39,9 +60,7 @@ inline Run runHost (const std::string& arguments, const std::string& environment
 
 inline std::filesystem::path artifact (const std::string& name)
 {
-    const auto folder = std::filesystem::path (TARNELLO_TEST_ARTIFACTS);
-    std::filesystem::create_directories (folder);
-    return folder / name;
+    return artifactsFolder() / name;
 }
 
 inline const std::string bundleOption = std::string ("--bundle '") + TARNELLO_PRODUCT_BUNDLE + "'";

@@ -1,11 +1,12 @@
 #pragma once
 
 // Helpers for the dialog tests: an editor that shows dialogs in its modal panel, mouse
-// clicks sent straight to a component, and pictures written to the build folder.
+// clicks sent straight to a button, and the light pixels of a picture.
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "tests/support/gui/GuiTestSupport.h"
 #include "ui/ModalPanel.h"
 
 #include <memory>
@@ -33,15 +34,6 @@ private:
     std::unique_ptr<ModalPanel> panel;
 };
 
-inline juce::MouseEvent mouseEventFor (juce::Component& target, juce::Point<int> position = {},
-                                       juce::ModifierKeys mods = {})
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), mods,
-                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target,
-                             &target, now, position.toFloat(), now, 1, false);
-}
-
 // A press and release on the button, as a user's click delivers them. The button may
 // be deleted by its own click.
 inline void click (juce::Button& button)
@@ -49,22 +41,9 @@ inline void click (juce::Button& button)
     const juce::Component::SafePointer<juce::Button> alive (&button);
     const auto centre = button.getLocalBounds().getCentre();
     auto& asComponent = static_cast<juce::Component&> (button); // the button keeps its handlers protected
-    asComponent.mouseDown (mouseEventFor (button, centre));
+    asComponent.mouseDown (mouseEvent (button, centre.toFloat(), {}, centre.toFloat()));
     if (alive != nullptr)
-        asComponent.mouseUp (mouseEventFor (button, centre));
-}
-
-// Paints the component into an image and writes it as <build>/test-artifacts/<name>.png.
-inline juce::Image snapshot (juce::Component& component, const juce::String& name)
-{
-    auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    const juce::File folder (TARNELLO_TEST_ARTIFACTS_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
-    return image;
+        asComponent.mouseUp (mouseEvent (button, centre.toFloat(), {}, centre.toFloat()));
 }
 
 // How many pixels of the area are light (text and marks drawn in white on the dark box).

@@ -1,4 +1,4 @@
-#include "tests/ui/support/DisplayEvents.h"
+#include "tests/support/gui/DisplayEvents.h"
 
 namespace juce
 {

@@ -1,9 +1,10 @@
 #pragma once
 
-// One way into the product's editor for every test: the processor from the bundle's
-// factory, its editor from createEditor inside the scalable window, the timer ticked
-// by hand, the desktop's programs replaced by a recorder, and the user settings file
-// emptied before and after.
+// One way into the product's editor for every test, headless or on a display: the
+// processor from the bundle's factory, its editor as a host asks for it
+// (createEditorIfNeeded) inside the scalable window, the timer ticked by hand, the
+// desktop's programs replaced by a recorder, and the user settings file emptied
+// before and after.
 
 #include "editor/ModuleEditor.h"
 #include "editor/PlatformActions.h"
@@ -119,9 +120,10 @@ protected:
         PluginPaths::setResourcesRootForTesting ({});
     }
 
+    // As a host opens it: the processor's active editor from then on.
     void openEditor()
     {
-        window.reset (static_cast<ScaledPluginEditor*> (processor->createEditor()));
+        window.reset (static_cast<ScaledPluginEditor*> (processor->createEditorIfNeeded()));
         ASSERT_NE (window, nullptr);
         editor = dynamic_cast<PluginEditor*> (window->getInnerEditor());
         ASSERT_NE (editor, nullptr) << "the window holds another editor than the product's";

@@ -1,5 +1,5 @@
 // Kept apart from any JUCE header: Xlib's Font and Time clash with juce::Font and juce::Time.
-#include "tests/ui/support/DisplayAtoms.h"
+#include "tests/support/gui/DisplayAtoms.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

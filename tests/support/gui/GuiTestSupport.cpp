@@ -1,20 +1,13 @@
-#include "tests/ui/support/GuiTestSupport.h"
+#include "tests/support/gui/GuiTestSupport.h"
 
 #include "framework/PluginPaths.h"
-
-#ifndef TARNELLO_TEST_ARTIFACTS_DIR
- #define TARNELLO_TEST_ARTIFACTS_DIR "test-artifacts"
-#endif
+#include "tests/support/TestEnvironment.h"
 
 namespace tarnello::test
 {
 juce::File artifactsDir (const juce::String& suite)
 {
-    auto dir = juce::File::getCurrentWorkingDirectory().getChildFile (TARNELLO_TEST_ARTIFACTS_DIR);
-    if (suite.isNotEmpty())
-        dir = dir.getChildFile (suite);
-    dir.createDirectory();
-    return dir;
+    return juce::File (juce::String (artifactsFolder (suite.toStdString()).string()));
 }
 
 namespace

@@ -17,7 +17,7 @@
 #include "ui/CustomLookAndFeel.h"
 
 #if TARNELLO_DISPLAY_TIER
- #include "tests/ui/support/DisplayAtoms.h"
+ #include "tests/support/gui/DisplayAtoms.h"
 #endif
 
 int main (int argc, char** argv)
