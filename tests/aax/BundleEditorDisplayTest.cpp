@@ -42,15 +42,14 @@ TEST_F (BundleEditor, OpensInARealWindowAndClosesAnyNumberOfTimes)
         ASSERT_NE (window, nullptr);
 
         ASSERT_EQ (openIn (*gui, *window), ACF_OK);
-        idle (*gui, window.get(), std::chrono::milliseconds (60));
+        EXPECT_TRUE (idleUntil (*gui, window.get(), [&] { return window->childIsViewable(); }));
         EXPECT_EQ (window->numChildWindows(), 1);
-        EXPECT_TRUE (window->childIsViewable());
         ASSERT_NE (gui->container(), nullptr);
         EXPECT_EQ (gui->container()->viewSize().horz, static_cast<float> (width)) << "the plug-in told the host its size";
 
         EXPECT_EQ (gui->close(), ACF_OK);
-        idle (*gui, window.get(), std::chrono::milliseconds (10));
-        EXPECT_EQ (window->numChildWindows(), 0) << "the editor's window outlived the view";
+        EXPECT_TRUE (idleUntil (*gui, window.get(), [&] { return window->numChildWindows() == 0; }))
+            << "the editor's window outlived the view";
     }
     EXPECT_EQ (EditorWindow::errorCount(), errorsBefore) << EditorWindow::lastError();
 }
@@ -68,12 +67,18 @@ TEST_F (BundleEditor, AHostResizePastTheLimitsIsTakenBackToThem)
     auto window = newWindow (width, height);
     ASSERT_NE (window, nullptr);
     ASSERT_EQ (openIn (*gui, *window), ACF_OK);
-    idle (*gui, window.get(), std::chrono::milliseconds (60));
+    ASSERT_TRUE (idleUntil (*gui, window.get(), [&] { return window->childIsViewable(); }));
 
     // The host makes its window, and the view in it, 12000 x 12000: the editor keeps
     // to four times its size and tells the host so, without ever painting the rest.
     const auto peakBefore = peakResidentKilobytes();
     window->resize (12000, 12000, true);
+    const auto grown = [&] {
+        const auto* container = gui->container();
+        return container != nullptr && container->viewSize().horz > (float) width;
+    };
+    EXPECT_TRUE (idleUntil (*gui, window.get(), grown)) << "the editor never took the host's new size";
+    // What else the new size sets off runs too before the peak is read.
     idle (*gui, window.get(), std::chrono::milliseconds (300));
     EXPECT_LT (peakResidentKilobytes() - peakBefore, 256 * 1024) << "12000 x 12000 pixels are more than half a gigabyte";
     ASSERT_NE (gui->container(), nullptr);
@@ -105,15 +110,14 @@ TEST_F (BundleEditor, TwoWindowsOnOneInstanceAtOnce)
     auto window2 = newWindow (width, height);
     ASSERT_EQ (openIn (*first, *window1), ACF_OK);
     ASSERT_EQ (openIn (*second, *window2), ACF_OK);
-    idle (*first, window1.get(), std::chrono::milliseconds (40));
-    idle (*second, window2.get(), std::chrono::milliseconds (40));
+    EXPECT_TRUE (idleUntil (*first, window1.get(), [&] { return window1->childIsViewable(); }));
+    EXPECT_TRUE (idleUntil (*second, window2.get(), [&] { return window2->childIsViewable(); }));
     EXPECT_EQ (window1->numChildWindows(), 1);
     EXPECT_EQ (window2->numChildWindows(), 1);
 
     // Closing the first leaves the second working.
     first.reset();
-    idle (*second, window2.get(), std::chrono::milliseconds (40));
-    EXPECT_EQ (window1->numChildWindows(), 0);
+    EXPECT_TRUE (idleUntil (*second, window2.get(), [&] { return window1->numChildWindows() == 0; }));
     EXPECT_TRUE (window2->childIsViewable());
 }
 

@@ -59,6 +59,23 @@ protected:
         }
     }
 
+    // The host's idle loop until `done` holds or `limit` has passed; whether it held.
+    // A loaded machine may take a good while to pass a window's events round, so the
+    // tests wait for what they look for instead of for a fixed time.
+    template <typename Condition>
+    static bool idleUntil (PluginGUI& gui, EditorWindow* window, Condition done,
+                           std::chrono::milliseconds limit = std::chrono::seconds (10))
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (! done())
+        {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            idle (gui, window, std::chrono::milliseconds (10));
+        }
+        return true;
+    }
+
     std::unique_ptr<EditorWindow> newWindow (int width, int height)
     {
         std::string error;
