@@ -5,6 +5,7 @@
 
 #include "framework/PlainXml.h"
 #include "framework/RegularFile.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,9 @@ public:
     juce::File child (const juce::String& name) const { return root.getChildFile (name); }
 
 private:
-    juce::File root { juce::File::getSpecialLocation (juce::File::tempDirectory)
+    // Inside this process's own HOME: ctest runs these tests in processes side by side,
+    // and a shared temporary folder would be deleted under one by another.
+    juce::File root { juce::File (tarnello::test::privateHome().string())
                           .getNonexistentChildFile ("regular-file", "") };
 };
 
