@@ -1,6 +1,6 @@
 // tarnello-host: the stand-in host's command line.
 
-#include "host/Commands.h"
+#include "host/commands/Commands.h"
 
 #include <cstring>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "host/RenderFiles.h"
+#include "host/commands/RenderFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -3,7 +3,7 @@
 // by their host names, the 'juce' chunk for the state, and the process
 // procedure called block by block.
 
-#include "host/RenderTarget.h"
+#include "host/commands/RenderTarget.h"
 
 #include "framework/PlainXml.h"
 #include "host/StandInHost.h"

@@ -8,10 +8,10 @@
 // This file holds the command line and the audio files; the plug-in is reached
 // through a RenderTarget: the built bundle, driven by the stand-in host.
 
-#include "host/Commands.h"
-#include "host/NumberText.h"
-#include "host/RenderFiles.h"
-#include "host/RenderTarget.h"
+#include "host/commands/Commands.h"
+#include "host/commands/NumberText.h"
+#include "host/commands/RenderFiles.h"
+#include "host/commands/RenderTarget.h"
 #include "host/runtime/RuntimeObjects.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

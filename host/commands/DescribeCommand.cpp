@@ -2,8 +2,8 @@
 // the stand-in host and prints what it registered.
 
 #include "host/BundleLoader.h"
-#include "host/Commands.h"
-#include "host/Describe.h"
+#include "host/commands/Commands.h"
+#include "host/RegistrationText.h"
 #include "host/StandInHost.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // tarnello-host editor without a display: what it says and what it refuses.
 
-#include "tests/host/SilentDisplay.h"
+#include "tests/host/commands/SilentDisplay.h"
 #include "tests/support/HostRun.h"
 
 #include <gtest/gtest.h>

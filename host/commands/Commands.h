@@ -12,7 +12,7 @@ int runDescribe (int argc, char** argv);
 std::string defaultBundlePath();
 } // namespace tarnello::host
 
-// Renders audio through the bundle (host/Render.cpp, when present).
+// Renders audio through the bundle (host/commands/Render.cpp, when present).
 int runRender (int argc, char** argv);
-// Opens the plug-in's editor in an X window (host/Editor.cpp).
+// Opens the plug-in's editor in an X window (host/commands/Editor.cpp).
 int runEditor (int argc, char** argv);

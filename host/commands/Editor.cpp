@@ -5,11 +5,11 @@
 //   tarnello-host editor [--png OUT.png] [--scale S] [--set NAME=VALUE]... [--state FILE]
 //                        [--save-state FILE] [--bundle PATH]
 
-#include "host/Commands.h"
+#include "host/commands/Commands.h"
 #include "host/EditorWindow.h"
-#include "host/NumberText.h"
-#include "host/RenderFiles.h"
-#include "host/RenderTarget.h"
+#include "host/commands/NumberText.h"
+#include "host/commands/RenderFiles.h"
+#include "host/commands/RenderTarget.h"
 #include "host/runtime/PluginGUI.h"
 #include "host/runtime/RuntimeObjects.h"
 

@@ -1,4 +1,4 @@
-#include "host/Describe.h"
+#include "host/RegistrationText.h"
 
 #include <cstdio>
 #include <sstream>
