@@ -1,6 +1,6 @@
 #include "editor/DovrethEditor.h"
 
-#include "editor/ModuleEditor.h"
+#include "editor/panel/ModuleEditor.h"
 #include "editor/PlatformActions.h"
 #include "editor/ScaledPluginEditor.h"
 #include "framework/PluginPaths.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/PresetBar.h"
-#include "editor/RackEditor.h"
+#include "editor/presets/PresetBar.h"
+#include "editor/rack/RackEditor.h"
 #include "editor/SideMenu.h"
 #include "framework/DovrethProcessor.h"
 #include "ui/CustomLookAndFeel.h"

@@ -4,7 +4,7 @@
 
 #include "editor/PluginEditor.h"
 #include "editor/ScaledPluginEditor.h"
-#include "editor/ZerAvoroEditor.h"
+#include "editor/panel/ZerAvoroEditor.h"
 
 TarnelloAudioProcessor::TarnelloAudioProcessor()
 {

@@ -7,7 +7,7 @@
 // editor's mouse and keyboard events work inside the host's own loop.
 #pragma once
 
-#include "aax/AAX_CEffectGUI.h"
+#include "aax/effect/AAX_CEffectGUI.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

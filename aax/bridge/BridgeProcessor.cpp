@@ -3,9 +3,9 @@
 #include "aax/bridge/EffectDescription.h"
 #include "aax/bridge/StemFormats.h"
 
-#include "aax/AAX_CLinearTaperDelegate.h"
-#include "aax/AAX_CNumberDisplayDelegate.h"
-#include "aax/AAX_CParameter.h"
+#include "aax/parameters/AAX_CLinearTaperDelegate.h"
+#include "aax/parameters/AAX_CNumberDisplayDelegate.h"
+#include "aax/parameters/AAX_CParameter.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,12 +4,12 @@
 #include "aax/bridge/StemFormats.h"
 #include "aax/bridge/TarnelloIdentity.h"
 
-#include "aax/AAX_CHostServices.h"
-#include "aax/AAX_VCollection.h"
-#include "aax/AAX_VComponentDescriptor.h"
-#include "aax/AAX_VDescriptionHost.h"
-#include "aax/AAX_VEffectDescriptor.h"
-#include "aax/AAX_VPropertyMap.h"
+#include "aax/component/AAX_CHostServices.h"
+#include "aax/description/AAX_VCollection.h"
+#include "aax/description/AAX_VComponentDescriptor.h"
+#include "aax/description/AAX_VDescriptionHost.h"
+#include "aax/description/AAX_VEffectDescriptor.h"
+#include "aax/description/AAX_VPropertyMap.h"
 
 #include <juce_events/juce_events.h>
 

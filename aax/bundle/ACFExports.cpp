@@ -1,8 +1,8 @@
 // The bundle's seven entry points, the only symbols it exports. Each catches
 // whatever the layer lets through, so no exception ever crosses into the host.
 
-#include "aax/ACFEntryPoints.h"
-#include "aax/AAX_Errors.h"
+#include "aax/component/ACFEntryPoints.h"
+#include "aax/results/AAX_Errors.h"
 
 #include "aax/acf/ACFExports.h"
 

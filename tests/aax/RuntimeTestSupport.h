@@ -2,11 +2,11 @@
 // product's parameter set, and a stand-in host with one instance context.
 #pragma once
 
-#include "aax/AAX_CEffectParameters.h"
-#include "aax/AAX_CLinearTaperDelegate.h"
-#include "aax/AAX_CNumberDisplayDelegate.h"
-#include "aax/AAX_CParameter.h"
-#include "aax/ACFEntryPoints.h"
+#include "aax/effect/AAX_CEffectParameters.h"
+#include "aax/parameters/AAX_CLinearTaperDelegate.h"
+#include "aax/parameters/AAX_CNumberDisplayDelegate.h"
+#include "aax/parameters/AAX_CParameter.h"
+#include "aax/component/ACFEntryPoints.h"
 
 #include "host/StandInHost.h"
 #include "host/runtime/RuntimeObjects.h"

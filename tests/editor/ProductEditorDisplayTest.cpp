@@ -3,7 +3,7 @@
 // name dialog chosen from the preset bar's menu takes the keys typed straight after.
 // Without a display the tests are skipped.
 
-#include "editor/PresetBar.h"
+#include "editor/presets/PresetBar.h"
 #include "framework/RackPresetsManager.h"
 #include "tests/support/gui/DisplayAtoms.h"
 #include "tests/support/gui/DisplayEvents.h"

@@ -9,7 +9,7 @@
 #include "framework/RackPresetsManager.h"
 #include "framework/StateManager.h"
 
-#include "aax/AAX_CChunkDataParser.h"
+#include "aax/effect/AAX_CChunkDataParser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -2,8 +2,8 @@
 // panel, refreshed and painted. The film strips are the build's own, so mutated
 // frame counts, positions and sizes meet real images.
 
-#include "editor/LayoutAttributes.h"
-#include "editor/ModuleEditorFromXml.h"
+#include "editor/panel/LayoutAttributes.h"
+#include "editor/panel/ModuleEditorFromXml.h"
 #include "effect/ZerAvoroProcessor.h"
 #include "framework/PluginPaths.h"
 

@@ -2,7 +2,7 @@
 // four-character form in which a host names a chunk.
 #pragma once
 
-#include "aax/AAX_CEffectParameters.h"
+#include "aax/effect/AAX_CEffectParameters.h"
 #include "aax/bridge/BridgeProcessor.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // took, and the plug-in's own component objects made in this process.
 #pragma once
 
-#include "aax/CACFUnknown.h"
+#include "aax/component/CACFUnknown.h"
 #include "host/HostObject.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // desktop's programs replaced by a recorder, and the user settings file emptied
 // before and after.
 
-#include "editor/ModuleEditor.h"
+#include "editor/panel/ModuleEditor.h"
 #include "editor/PlatformActions.h"
 #include "editor/PluginEditor.h"
 #include "editor/ScaledPluginEditor.h"
