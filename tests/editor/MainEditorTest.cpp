@@ -159,7 +159,7 @@ TEST_F (MainEditor, PickingAPresetAndResetToDefaultEachAddOneSnapshotAfterLoadin
         double mixAfter;
         const char* presetShown;
     };
-    const double defaultMix = [this] {
+    const double defaultMix = [] {
         TarnelloAudioProcessor fresh;
         fresh.loadDefaultState();
         return fresh.getModule (0)->getParam ("Mix")->getValue();

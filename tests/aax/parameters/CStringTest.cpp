@@ -84,7 +84,8 @@ TEST (CString, SetAndAssignmentCopyTheText)
     b.Set ("other");
     EXPECT_STREQ (copy.Get(), "text");
 
-    asInterface = asInterface;   // self-assignment keeps the text
+    const auto& same = asInterface;
+    asInterface = same; // self-assignment keeps the text
     EXPECT_STREQ (b.Get(), "other");
 }
 
