@@ -1,38 +1,38 @@
 #pragma once
 
+#include "effect/dsp/EchoStages.h"
 #include "effect/dsp/Filter.h"
 #include "effect/dsp/OnePoleShelf.h"
 #include "framework/Relaxed.h"
 
-// First-order section in direct form I.
-class OnePoleDF1 final : public Filter
+// First-order section in direct form I; its coefficients are its public fields.
+class OnePoleDF1 final : public Filter, public dsp::OnePoleCoefficients<Relaxed<double>>
 {
 public:
+    OnePoleDF1() = default;
+
+    // A filter on a copy of an owner's coefficients, for inspection.
+    OnePoleDF1 (const dsp::OnePoleCoefficients<Relaxed<double>>& coefficients, double rate)
+        : dsp::OnePoleCoefficients<Relaxed<double>> (coefficients), sampleRate (rate)
+    {
+    }
+
     void reset (double newSampleRate) override
     {
         sampleRate = newSampleRate;
-        x1 = y1 = 0.0;
+        state = {};
     }
 
-    double process (double x) override
-    {
-        const double y = b0 * x + b1 * x1 - a1 * y1;
-        y1 = y;
-        x1 = x;
-        return y;
-    }
+    double process (double x) override { return dsp::PlainStages::onePole (*this, state, x); }
 
     double getMagnitude (double frequency) const override;
 
     // Installs a design; numeratorScale adds a plain gain on top of it.
-    void setCoefficients (const OnePoleCoefficients& c, double numeratorScale = 1.0)
+    void setCoefficients (const dsp::OnePoleCoefficients<double>& c, double numeratorScale = 1.0)
     {
-        a1 = c.a1;
-        b0 = c.b0 * numeratorScale;
-        b1 = c.b1 * numeratorScale;
+        setOnePole (*this, c, numeratorScale);
     }
 
     Relaxed<double> sampleRate { 44100.0 };
-    Relaxed<double> a1 { 0.0 }, b0 { 1.0 }, b1 { 0.0 };
-    double y1 = 0.0, x1 = 0.0;
+    dsp::OnePoleState<double> state {};
 };

@@ -1,35 +1,31 @@
 #pragma once
 
+#include "effect/dsp/EchoStages.h"
 #include "effect/dsp/Filter.h"
 #include "framework/Relaxed.h"
 
-// Second-order section in direct form I.
-class TwoPolesDF1 : public Filter
+// Second-order section in direct form I; its coefficients are its public fields.
+class TwoPolesDF1 : public Filter, public dsp::TwoPolesCoefficients<Relaxed<double>>
 {
 public:
+    TwoPolesDF1() = default;
+
+    // A filter on a copy of an owner's coefficients, for inspection.
+    TwoPolesDF1 (const dsp::TwoPolesCoefficients<Relaxed<double>>& coefficients, double rate)
+        : dsp::TwoPolesCoefficients<Relaxed<double>> (coefficients), sampleRate (rate)
+    {
+    }
+
     void reset (double newSampleRate) override
     {
         sampleRate = newSampleRate;
-        x1 = x2 = y1 = y2 = 0.0;
+        state = {};
     }
 
-    double process (double x) override
-    {
-        const double y = ((b0 * x + b1 * x1) + b2 * x2) - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
+    double process (double x) override { return dsp::PlainStages::twoPoles (*this, state, x); }
 
     double getMagnitude (double frequency) const override;
 
     Relaxed<double> sampleRate { 44100.0 };
-    Relaxed<double> a1 { 0.0 }, a2 { 0.0 }, b0 { 1.0 }, b1 { 0.0 }, b2 { 0.0 };
-
-    // Direct form I: previous inputs and outputs. The transposed form keeps its two
-    // states s1 and s2 in x1 and x2.
-    double x1 = 0.0, x2 = 0.0;
-    double y1 = 0.0, y2 = 0.0;
+    dsp::TwoPolesState<double> state {};
 };
