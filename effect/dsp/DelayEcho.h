@@ -100,9 +100,5 @@ private:
     dsp::LfoSettings<Relaxed<double>> lfoSettings;
     dsp::LfoState<double> lfoState {};
 
-    BreakpointTable depthBaseTable;
-    BreakpointTable slowRateTable;
-    BreakpointTable fastRateTable;
-    BreakpointTable minimumTimeTable;
-    BreakpointTable offsetShelfTable;
+    BreakpointTable depthBaseTable, slowRateTable, fastRateTable, minimumTimeTable, offsetShelfTable;
 };

@@ -11,22 +11,15 @@
 class DezorSaturation final : public Effect, public dsp::SaturationSettings<Relaxed<double>>
 {
 public:
-    static constexpr double clipLimit = dsp::PlainStages::clipLimit;
-    static constexpr double clipKnee = dsp::PlainStages::clipKnee;
+    static constexpr double clipLimit = dsp::PlainStages::clipLimit, clipKnee = dsp::PlainStages::clipKnee;
 
     // The shelves around the clipper: a low boost before it and a low cut after it,
     // with make-up gains that leave the clean path about level.
-    static constexpr double preShelfHz = 900.0;
-    static constexpr double preShelfDb = 3.0;
-    static constexpr double preShelfMakeUpDb = -1.5;
-    static constexpr double postShelfHz = 1366.0;
-    static constexpr double postShelfDb = -3.0;
-    static constexpr double postShelfMakeUpDb = 1.5;
+    static constexpr double preShelfHz = 900.0, preShelfDb = 3.0, preShelfMakeUpDb = -1.5;
+    static constexpr double postShelfHz = 1366.0, postShelfDb = -3.0, postShelfMakeUpDb = 1.5;
 
     // Cut-offs of the memory smoother, the output envelope and the DC tracker.
-    static constexpr double memoryHz = 250.0;
-    static constexpr double envelopeHz = 6.0;
-    static constexpr double dcHz = 10.0;
+    static constexpr double memoryHz = 250.0, envelopeHz = 6.0, dcHz = 10.0;
 
     DezorSaturation() = default;
 

@@ -19,31 +19,13 @@ namespace dsp
 // "none": the line runs its own oscillators.
 constexpr double noModulation = 2.2250738585072014e-308;
 
-template <typename T>
-struct OnePoleCoefficients
-{
-    T a1 {}, b0 { 1.0 }, b1 {};
-};
+template <typename T> struct OnePoleCoefficients { T a1 {}, b0 { 1.0 }, b1 {}; };
+template <typename V> struct OnePoleState { V x1, y1; };
 
-template <typename V>
-struct OnePoleState
-{
-    V x1, y1;
-};
-
-template <typename T>
-struct TwoPolesCoefficients
-{
-    T a1 {}, a2 {}, b0 { 1.0 }, b1 {}, b2 {};
-};
-
+template <typename T> struct TwoPolesCoefficients { T a1 {}, a2 {}, b0 { 1.0 }, b1 {}, b2 {}; };
 // Direct form I: previous inputs and outputs. The transposed form keeps its two
 // states s1 and s2 in x1 and x2.
-template <typename V>
-struct TwoPolesState
-{
-    V x1, x2, y1, y2;
-};
+template <typename V> struct TwoPolesState { V x1, x2, y1, y2; };
 
 template <typename T>
 struct SaturationSettings
@@ -67,8 +49,7 @@ struct CharacterSettings
     T feedbackGain { 1.0 };
     TwoPolesCoefficients<T> peaking, lowCut, lowPass;
     SaturationSettings<T> saturation;
-    T toneGainTarget { 1.0 }, toneGainK { 0.1 };
-    T outputGain { 1.0 };
+    T toneGainTarget { 1.0 }, toneGainK { 0.1 }, outputGain { 1.0 };
 };
 
 template <typename V>
@@ -83,8 +64,7 @@ struct CharacterState
 template <typename T>
 struct EchoSettings
 {
-    T feedbackGain { 0.3 }, delaySamples { -1.0 };
-    T readK { 0.1 }, maxReadPosition {};
+    T feedbackGain { 0.3 }, delaySamples { -1.0 }, readK { 0.1 }, maxReadPosition {};
     OnePoleCoefficients<T> offsetShelf;
 };
 
@@ -96,30 +76,18 @@ struct EchoState
 };
 
 // The four modulation oscillators of a line, LFO 1 to LFO 4; one cycle spans 4.
-template <typename T>
-struct LfoSettings
-{
-    T increment[4], depth[4];
-};
+template <typename T> struct LfoSettings { T increment[4], depth[4]; };
+template <typename V> struct LfoState { V phase[4]; };
 
-template <typename V>
-struct LfoState
-{
-    V phase[4];
-};
-
-// A line's ring: a power of two long, written once a sample.
+// A line's ring, a power of two long, and where the last sample went.
 struct Ring
 {
     double* samples = nullptr;
-    int mask = 0;
-    int writeIndex = 0;
+    int mask = 0, writeIndex = 0;
 };
 
-// Two doubles side by side: the two samples a read interpolates between.
 typedef double DoublePair __attribute__ ((vector_size (16)));
 
-// Build is a type of the instantiating source's own (see the top of this file).
 template <typename Build>
 struct Stages
 {
@@ -136,70 +104,45 @@ struct Stages
         return product;
     }
 
-    template <typename V>
-    static V splat (double x)
+    template <typename Mask>
+    static bool anyLane (Mask m)
     {
-        if constexpr (std::is_same_v<V, double>)
-            return x;
+        bool any = false;
+        if constexpr (std::is_same_v<Mask, bool>)
+            any = m;
         else
-            return x - V {};
+            for (int k = 0; k < (int) (sizeof (m) / sizeof (m[0])); ++k)
+                any |= m[k] != 0;
+        return any;
     }
 
-    template <typename M>
-    static bool anyLane (M mask)
-    {
-        if constexpr (std::is_same_v<M, bool>)
-            return mask;
-        else
-        {
-            bool any = false;
-            for (int k = 0; k < (int) (sizeof (M) / sizeof (mask[0])); ++k)
-                any |= mask[k] != 0;
-            return any;
-        }
-    }
-
-    // A sample that is not finite would circulate in the loop and the filters for
-    // ever; it counts as silence.
+    // A sample that is not finite would circulate in the loop for ever; it enters as silence.
     template <typename V>
-    static V finiteOrZero (V x)
-    {
-        return (x - x) == 0.0 ? x : V {};
-    }
+    static V finiteOrZero (V x) { return (x - x) == 0.0 ? x : V {}; }
 
     // One-pole smoother: s moves toward the target by the fraction k.
     template <typename V, typename T, typename K>
-    static V smooth (V& s, const T& target, const K& k)
-    {
-        s = s + ((target - s) * k);
-        return s;
-    }
+    static V smooth (V& s, const T& target, const K& k) { return s = s + ((target - s) * k); }
 
-    // First-order section in direct form I. feedbackApart keeps a1 y1 out of a fused
-    // multiply-add, where x is the value the loop waits for.
+    // First-order section in direct form I; feedbackApart keeps a1 y1 out of a fused
+    // multiply-add where x is what the loop waits for.
     template <bool feedbackApart = false, typename V, typename C>
     static V onePole (const OnePoleCoefficients<C>& c, OnePoleState<V>& s, V x)
     {
         const V feedback = c.a1 * s.y1;
         const V y = ((c.b0 * x) + (c.b1 * s.x1)) - (feedbackApart ? apart (feedback) : feedback);
-        s.y1 = y;
-        s.x1 = x;
+        s = { x, y };
         return y;
     }
 
-    // Second-order section in direct form I.
     template <typename V, typename C>
     static V twoPoles (const TwoPolesCoefficients<C>& c, TwoPolesState<V>& s, V x)
     {
         const V y = ((((c.b0 * x) + (c.b1 * s.x1)) + (c.b2 * s.x2)) - (c.a1 * s.y1)) - (c.a2 * s.y2);
-        s.x2 = s.x1;
-        s.x1 = x;
-        s.y2 = s.y1;
-        s.y1 = y;
+        s = { x, s.x1, y, s.y1 };
         return y;
     }
 
-    // Second-order section in transposed direct form II.
     template <typename V, typename C>
     static V twoPolesTransposed (const TwoPolesCoefficients<C>& c, TwoPolesState<V>& s, V x)
     {
@@ -209,15 +152,14 @@ struct Stages
         return y;
     }
 
-    static constexpr double clipLimit = 0.9892335545547122;
-    static constexpr double clipKnee = 2.9208486;
-
     // The saturation's clip curve; it meets ±clipLimit with zero slope at ±clipKnee.
+    static constexpr double clipLimit = 0.9892335545547122, clipKnee = 2.9208486;
+
     template <typename V>
     static V clip (V z)
     {
         const V curve = apart (z * 0.1071000671) + (z / (((0.37011709966 * z) * z) + 1.1605589854));
-        return z > clipKnee ? splat<V> (clipLimit) : (z < -clipKnee ? splat<V> (-clipLimit) : curve);
+        return z > clipKnee ? clipLimit - V {} : (z < -clipKnee ? -clipLimit - V {} : curve);
     }
 
     // The saturation's input gain and pre-shelf.
@@ -227,20 +169,16 @@ struct Stages
         return onePole (c.preShelf, s.preShelf, x * c.inputGain);
     }
 
-    // The saturation's loop from its pre-shelf on: the one long chain of operations
-    // from sample to sample.
+    // The saturation from its pre-shelf on: the one long chain from sample to sample.
     template <typename V, typename C>
     static V saturationLoop (const SaturationSettings<C>& c, SaturationState<V>& s, V pre)
     {
         smooth (s.envelope, s.previous * s.previous, c.kEnvelope);
         const V z = ((pre - s.memory) - ((0.4 * s.previous) * s.envelope)) - apart (0.15 * s.envelope);
         const V v = apart (0.85 * s.memory) + clip (z);
-        smooth (s.memorySmoothed, v, c.kMemory);
-        s.memory = 0.75 * s.memorySmoothed;
-        const V post = onePole<true> (c.postShelf, s.postShelf, v);
-        s.previous = post;
-        smooth (s.dc, post, c.kDc);
-        return (post - s.dc) * c.outputGain;
+        s.memory = 0.75 * smooth (s.memorySmoothed, v, c.kMemory);
+        const V post = s.previous = onePole<true> (c.postShelf, s.postShelf, v);
+        return (post - smooth (s.dc, post, c.kDc)) * c.outputGain;
     }
 
     // The character's feedback path: two shelves and the drive's gain.
@@ -251,16 +189,13 @@ struct Stages
         return onePole (c.feedbackLowShelf, s.feedbackLowShelf, high) * c.feedbackGain;
     }
 
-    // The character's write path runs in three steps: the peaking filter, the low cut
-    // and the saturation's input; the saturation's loop; the low-pass and tone gain.
+    // The character's write path in three steps: the peaking filter, the low cut and
+    // the saturation's input; the saturation's loop; the low-pass and tone gain.
     template <bool saturationOn, typename V, typename C>
     static V characterWriteFront (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
         const V lowCut = twoPolesTransposed (c.lowCut, s.lowCut, twoPoles (c.peaking, s.peaking, x));
-        if constexpr (saturationOn)
-            return saturationInput (c.saturation, s.saturation, lowCut);
-        else
-            return lowCut;
+        return saturationOn ? saturationInput (c.saturation, s.saturation, lowCut) : lowCut;
     }
 
     template <typename V, typename C>
@@ -273,24 +208,16 @@ struct Stages
     template <bool saturationOn, typename V, typename C>
     static V characterWrite (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
-        V y = characterWriteFront<saturationOn> (c, s, x);
-        if constexpr (saturationOn)
-            y = saturationLoop (c.saturation, s.saturation, y);
-        return characterWriteBack (c, s, y);
+        const V front = characterWriteFront<saturationOn> (c, s, x);
+        return characterWriteBack (c, s, saturationOn ? saturationLoop (c.saturation, s.saturation, front) : front);
     }
 
     template <typename V, typename C>
-    static V characterOutput (const CharacterSettings<C>& c, V x)
-    {
-        return x * c.outputGain;
-    }
+    static V characterOutput (const CharacterSettings<C>& c, V x) { return x * c.outputGain; }
 
     // What the line feeds back: its last read at the feedback gain.
     template <typename V, typename C>
-    static V echoFeedback (const EchoSettings<C>& e, const EchoState<V>& s)
-    {
-        return s.lastRead * e.feedbackGain;
-    }
+    static V echoFeedback (const EchoSettings<C>& e, const EchoState<V>& s) { return s.lastRead * e.feedbackGain; }
 
     static void ringWrite (const Ring& ring, int& writeIndex, double x)
     {
@@ -312,21 +239,18 @@ struct Stages
     template <typename V, typename C>
     static V glide (const EchoSettings<C>& e, EchoState<V>& s, V modulation)
     {
-        s.modulation = modulation;
         const V maxRead = e.maxReadPosition;
-        V target = modulation + e.delaySamples;
+        V target = (s.modulation = modulation) + e.delaySamples;
         target = target > 0.0 ? target : V {};
-        target = target < maxRead ? target : maxRead;
-        return smooth (s.readPosition, target, e.readK);
+        return smooth (s.readPosition, target < maxRead ? target : maxRead, e.readK);
     }
 
     // Between the two samples read (a the older), then the offset shelf.
     template <typename V, typename C>
     static V interpolate (const EchoSettings<C>& e, EchoState<V>& s, V a, V b, V fraction)
     {
-        const V y = b + ((a - b) * fraction);
-        s.lastRead = y;
-        return onePole (e.offsetShelf, s.offsetShelf, y);
+        s.lastRead = b + ((a - b) * fraction);
+        return onePole (e.offsetShelf, s.offsetShelf, s.lastRead);
     }
 
     // The oscillators' sine over a cycle of 4: t = 2 (2 - |p|) p, then
@@ -334,8 +258,7 @@ struct Stages
     template <typename V>
     static V lfoSine (V p)
     {
-        const V magnitude = p < 0.0 ? -p : p;
-        const V t = (2.0 * (2.0 - magnitude)) * p;
+        const V t = (2.0 * (2.0 - (p < 0.0 ? -p : p))) * p;
         return (t * ((t * t) + 27.0)) / (((9.0 * t) * t) + 27.0);
     }
 
@@ -344,25 +267,16 @@ struct Stages
     template <typename V>
     static V lfoAdvance (V phase, V step)
     {
-        V p = phase + step;
-        if (__builtin_expect (anyLane (p > 2.0), 0))
-            p = p > 2.0 ? p - 4.0 : p;
-        return p;
+        const V p = phase + step;
+        return __builtin_expect (anyLane (p > 2.0), 0) ? (p > 2.0 ? p - 4.0 : p) : p;
     }
 
     // LFO 1 and LFO 3 run faster or slower with the sines of LFO 2 and LFO 4.
     template <typename V, typename B>
-    static V lfoFactor (B bend, V sine)
-    {
-        return 1.0 + (bend * sine);
-    }
+    static V lfoFactor (B bend, V sine) { return 1.0 + (bend * sine); }
 
     template <typename V>
-    static V lfoStep (V& phase, V step)
-    {
-        phase = lfoAdvance (phase, step);
-        return lfoSine (phase);
-    }
+    static V lfoStep (V& phase, V step) { return lfoSine (phase = lfoAdvance (phase, step)); }
 
     // One sample of a line's own modulation, in samples.
     template <typename V, typename C>
@@ -375,44 +289,32 @@ struct Stages
         return ((0.35 * c.depth[2]) * s3) + (c.depth[0] * s1);
     }
 
-    // A value rounded to the sample type of the block, in its own lane type.
+    // A value rounded to the block's sample type, in its own lane type.
     template <typename Sample, typename V>
     static V toSample (V x)
     {
+        typedef float F __attribute__ ((vector_size (sizeof (V) / 2)));
         if constexpr (std::is_same_v<Sample, double>)
             return x;
         else if constexpr (std::is_same_v<V, double>)
             return (double) (float) x;
         else
-        {
-            typedef float F __attribute__ ((vector_size (sizeof (V) / 2)));
             return __builtin_convertvector (__builtin_convertvector (x, F), V);
-        }
     }
 
-    // The module's equal-power mix of the echo and the dry input.
+    // The module's equal-power mix of the echo and the dry input, and its output gain.
     template <typename Sample, typename V, typename G>
-    static V mix (G wet, V echo, G dry, V input)
-    {
-        return toSample<Sample> ((wet * echo) + (dry * input));
-    }
+    static V mix (G wet, V echo, G dry, V input) { return toSample<Sample> ((wet * echo) + (dry * input)); }
 
     template <typename Sample, typename V>
-    static V applyGain (V mixed, double gain)
-    {
-        return toSample<Sample> (mixed * gain);
-    }
+    static V applyGain (V mixed, double gain) { return toSample<Sample> (mixed * gain); }
 
     static double magnitude (double x) { return __builtin_fabs (x); }
     static float magnitude (float x) { return __builtin_fabsf (x); }
 
     // What a stereo frame shows on a meter: the larger magnitude, at the sample type.
     template <typename Sample>
-    static double level (Sample a, Sample b)
-    {
-        const Sample ma = magnitude (a), mb = magnitude (b);
-        return (double) (ma < mb ? mb : ma);
-    }
+    static double level (Sample a, Sample b) { return (double) (magnitude (a) < magnitude (b) ? magnitude (b) : magnitude (a)); }
 
     template <typename Meter>
     static void meter (Meter& m, double level)
@@ -426,6 +328,5 @@ struct Stages
 struct PlainBuild
 {
 };
-
 using PlainStages = Stages<PlainBuild>;
 } // namespace dsp

@@ -135,47 +135,35 @@ void StereoEchoKernel::readSettings (const Mix& mix)
     lanes.gainK = mix.gainK;
 }
 
-void StereoEchoKernel::takeOver()
+void StereoEchoKernel::moveStates (bool toKernel)
 {
+    // The oscillators' phases and the ring's write position go as they are.
+    const auto move = [toKernel] (auto& kernelSide, auto& lineSide)
+    {
+        if (toKernel)
+            kernelSide = lineSide;
+        else
+            lineSide = kernelSide;
+    };
     for (int lane = 0; lane < 2; ++lane)
     {
-        moveLane (lanes.echoState, lines[lane]->getState(), lane, true);
-        moveLane (lanes.characterState, characters[lane]->getState(), lane, true);
-        lanes.lfoState[lane] = lines[lane]->getLfoState();
-        lanes.ring[lane] = lines[lane]->getRing();
+        moveLane (lanes.echoState, lines[lane]->getState(), lane, toKernel);
+        moveLane (lanes.characterState, characters[lane]->getState(), lane, toKernel);
+        move (lanes.lfoState[lane], lines[lane]->getLfoState());
+        move (lanes.ring[lane], lines[lane]->getRing());
     }
-    holding = true;
+    holding = toKernel;
 }
 
 void StereoEchoKernel::handBack()
 {
-    if (! holding)
-        return;
-    for (int lane = 0; lane < 2; ++lane)
-    {
-        moveLane (lanes.echoState, lines[lane]->getState(), lane, false);
-        moveLane (lanes.characterState, characters[lane]->getState(), lane, false);
-        lines[lane]->getLfoState() = lanes.lfoState[lane];
-        lines[lane]->getRing() = lanes.ring[lane];
-    }
-    holding = false;
-}
-
-bool StereoEchoKernel::process (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter,
-                                float* ch0, float* ch1, int numFrames, bool stereoIn)
-{
-    return run (mix, outputGain, inputMeter, outputMeter, ch0, ch1, numFrames, stereoIn);
-}
-
-bool StereoEchoKernel::process (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter,
-                                double* ch0, double* ch1, int numFrames, bool stereoIn)
-{
-    return run (mix, outputGain, inputMeter, outputMeter, ch0, ch1, numFrames, stereoIn);
+    if (holding)
+        moveStates (false);
 }
 
 template <typename Sample>
-bool StereoEchoKernel::run (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter,
-                            Sample* ch0, Sample* ch1, int numFrames, bool stereoIn)
+bool StereoEchoKernel::process (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter,
+                                Sample* ch0, Sample* ch1, int numFrames, bool stereoIn)
 {
     if (numFrames <= 0 || ! canRun())
     {
@@ -189,7 +177,7 @@ bool StereoEchoKernel::run (const Mix& mix, double& outputGain, LevelMeter& inpu
     if (flagged || ! holding)
         readSettings (mix);
     if (! holding)
-        takeOver();
+        moveStates (true);
 
     lanes.gain = outputGain;
     lanes.inputMeter = &inputMeter;
@@ -205,3 +193,6 @@ bool StereoEchoKernel::run (const Mix& mix, double& outputGain, LevelMeter& inpu
     outputGain = lanes.gain;
     return true;
 }
+
+template bool StereoEchoKernel::process (const Mix&, double&, LevelMeter&, LevelMeter&, float*, float*, int, bool);
+template bool StereoEchoKernel::process (const Mix&, double&, LevelMeter&, LevelMeter&, double*, double*, int, bool);

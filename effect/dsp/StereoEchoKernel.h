@@ -60,10 +60,9 @@ public:
     // runs the per-sample path. stereoIn false: channel 0 feeds both lines and both dry
     // paths (mono to stereo), and channel 1 is only written. outputGain is the module's
     // smoothed gain state. mix is read with the lines' settings.
-    bool process (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter, float* ch0,
-                  float* ch1, int numFrames, bool stereoIn);
-    bool process (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter, double* ch0,
-                  double* ch1, int numFrames, bool stereoIn);
+    template <typename Sample>
+    bool process (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter, Sample* ch0,
+                  Sample* ch1, int numFrames, bool stereoIn);
 
     // Gives the lines the states the kernel has been running, so that their own
     // processSample carries on from where the kernel left off. Audio thread, or while
@@ -71,11 +70,8 @@ public:
     void handBack();
 
 private:
-    template <typename Sample>
-    bool run (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter, Sample* ch0,
-              Sample* ch1, int numFrames, bool stereoIn);
     bool canRun() const;
-    void takeOver();
+    void moveStates (bool toKernel);
     void readSettings (const Mix& mix);
 
     Relaxed<int> variant { static_cast<int> (Variant::perSample) };

@@ -5,12 +5,8 @@
 // It runs the echo's stages (EchoStages.h) with the left and right lines in the two
 // lanes of one register, in the per-sample path's order for each line, so that the
 // baseline build gives that path's output bit for bit. Builds with fused multiply-add
-// may round less often, and nothing else.
-//
-// Everything here has internal linkage and calls no library function, and the stages
-// are instantiated with ThisBuild below: a function that the linker could share
-// between builds would carry one build's instructions into the others (see
-// StereoEchoBlock.h).
+// may round less often, and nothing else. Everything here has internal linkage and
+// calls no library function.
 
 #include "effect/dsp/LevelMeter.h"
 #include "effect/dsp/StereoEchoBlock.h"
@@ -23,8 +19,10 @@
 
 namespace
 {
-// This source's own type: every stage instantiated with it has internal linkage, so
-// no other build's copy of a stage can stand in for this one's at link time.
+// This source's own type. A stage instantiated with a type that only this source has
+// gets internal linkage, so that no other build's copy of it (built for other
+// instruction sets) can stand in for this one's at link time, as a shared inline
+// instantiation could.
 struct ThisBuild
 {
 };
@@ -53,11 +51,6 @@ template <typename V>
 inline void storeLanes (double* p, V v)
 {
     __builtin_memcpy (p, &v, sizeof v);
-}
-
-inline v2d load2 (const double* p)
-{
-    return loadLanes<v2d> (p);
 }
 
 // The modulation of both lines, a chunk of frames at a time ahead of the audio. The
@@ -165,14 +158,14 @@ private:
         int i = 0;
         for (; i < nNext; ++i)
         {
-            ab = S::lfoAdvance (ab, S::apart (increment13 * load2 (f13 + 2 * i)));
+            ab = S::lfoAdvance (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i)));
             cd = S::lfoAdvance (cd, increment24);
             storeLanes (p13 + 2 * i, ab);
             storeLanes (p24 + 2 * i, cd);
         }
         for (; i < n; ++i)
         {
-            ab = S::lfoAdvance (ab, S::apart (increment13 * load2 (f13 + 2 * i)));
+            ab = S::lfoAdvance (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i)));
             storeLanes (p13 + 2 * i, ab);
         }
         pad (p13, n);
@@ -230,10 +223,7 @@ inline bool readsStayBehind (const dsp::EchoSettings<v2d>& echo, v2d readPositio
     vNl above = ~vNl {};
     for (int i = 0; i < n; i += lanesN)
         above &= (loadLanes<vNd> (modL + i) >= floorL) & (loadLanes<vNd> (modR + i) >= floorR);
-    bool all = true;
-    for (int k = 0; k < lanesN; ++k)
-        all = all && above[k] != 0;
-    return all;
+    return ! S::anyLane (~above);
 }
 
 template <typename Sample, bool stereoIn, bool saturationOn>
@@ -400,32 +390,15 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
 template <typename Sample>
 void runLayout (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames)
 {
-    if (lanes.stereoIn)
-    {
-        if (lanes.saturationOn)
-            runBlock<Sample, true, true> (lanes, ch0, ch1, numFrames);
-        else
-            runBlock<Sample, true, false> (lanes, ch0, ch1, numFrames);
-    }
-    else
-    {
-        if (lanes.saturationOn)
-            runBlock<Sample, false, true> (lanes, ch0, ch1, numFrames);
-        else
-            runBlock<Sample, false, false> (lanes, ch0, ch1, numFrames);
-    }
+    using Run = void (*) (echokernel::Lanes&, Sample*, Sample*, int);
+    static constexpr Run runs[2][2] = { { runBlock<Sample, false, false>, runBlock<Sample, false, true> },
+                                        { runBlock<Sample, true, false>, runBlock<Sample, true, true> } };
+    runs[lanes.stereoIn][lanes.saturationOn](lanes, ch0, ch1, numFrames);
 }
 } // namespace
 
 namespace echokernel
 {
-void ECHO_KERNEL_ENTRY (Lanes& lanes, float* ch0, float* ch1, int numFrames)
-{
-    runLayout (lanes, ch0, ch1, numFrames);
-}
-
-void ECHO_KERNEL_ENTRY (Lanes& lanes, double* ch0, double* ch1, int numFrames)
-{
-    runLayout (lanes, ch0, ch1, numFrames);
-}
+void ECHO_KERNEL_ENTRY (Lanes& lanes, float* ch0, float* ch1, int numFrames) { runLayout (lanes, ch0, ch1, numFrames); }
+void ECHO_KERNEL_ENTRY (Lanes& lanes, double* ch0, double* ch1, int numFrames) { runLayout (lanes, ch0, ch1, numFrames); }
 } // namespace echokernel
