@@ -15,13 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
 
 namespace
 {
-constexpr int sourceFrames = 1 << 14;
-
 // Both lines set as the module sets them, and the kernel that may run them.
 struct EchoPair
 {
@@ -43,56 +39,22 @@ struct EchoPair
     LevelMeter inputMeter, outputMeter;
 };
 
-// Fresh noise for every block, taken in turn from a longer source, through
-// process (left, right, frames) in place; ns per stereo frame.
-template <typename Sample, typename Process>
-void runBlocks (benchmark::State& state, Process&& process)
-{
-    const int blockSize = static_cast<int> (state.range (1));
-    const auto sourceL = bench::noise<Sample> (sourceFrames, 1);
-    const auto sourceR = bench::noise<Sample> (sourceFrames, 2);
-    std::vector<Sample> left (static_cast<size_t> (blockSize)), right (static_cast<size_t> (blockSize));
-
-    int offset = 0;
-    for (auto _ : state)
-    {
-        if (offset + blockSize > sourceFrames)
-            offset = 0;
-        std::copy_n (sourceL.begin() + offset, blockSize, left.begin());
-        std::copy_n (sourceR.begin() + offset, blockSize, right.begin());
-        offset += blockSize;
-        process (left.data(), right.data(), blockSize);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-        benchmark::ClobberMemory();
-    }
-    bench::reportFrames (state, blockSize);
-}
-
-// A frame at a time, in doubles, as a per-sample path runs.
-template <typename Sample, typename Frame>
-void eachFrame (Sample* left, Sample* right, int numFrames, Frame&& frame)
-{
-    for (int i = 0; i < numFrames; ++i)
-    {
-        double l = left[i], r = right[i];
-        frame (l, r);
-        left[i] = static_cast<Sample> (l);
-        right[i] = static_cast<Sample> (r);
-    }
-}
-
 double rateOf (const benchmark::State& state)
 {
     return static_cast<double> (state.range (0));
+}
+
+int blockOf (const benchmark::State& state)
+{
+    return static_cast<int> (state.range (1));
 }
 
 template <typename Sample>
 void BM_EchoPair (benchmark::State& state)
 {
     EchoPair echo (rateOf (state));
-    runBlocks<Sample> (state, [&] (Sample* left, Sample* right, int n) {
-        eachFrame (left, right, n, [&] (double& l, double& r) {
+    bench::runNoiseBlocks<Sample> (state, blockOf (state), [&] (auto... block) {
+        bench::eachFrame (block..., [&] (double& l, double& r) {
             l = echo.left.processSample (l, DelayEcho::noModulation);
             r = echo.right.processSample (r, echo.left.getModulation());
         });
@@ -106,7 +68,8 @@ void BM_EchoPairKernel (benchmark::State& state)
     state.SetLabel (StereoEchoKernel::getName (echo.kernel.getVariant()));
     const StereoEchoKernel::Mix wetOnly { 1.0, 0.0, 1.0, 0.0, 1.0, 0.0 };
     double gain = 1.0;
-    runBlocks<Sample> (state, [&] (Sample* left, Sample* right, int n) {
+    bench::runNoiseBlocks<Sample> (state, blockOf (state), [&] (const Sample* inL, const Sample* inR, Sample* left, Sample* right, int n) {
+        bench::copyIn (inL, inR, left, right, n);
         echo.kernel.process (wetOnly, gain, echo.inputMeter, echo.outputMeter, left, right, n, true);
     });
 }
@@ -115,8 +78,8 @@ template <typename Sample>
 void BM_Reference (benchmark::State& state)
 {
     ReferenceEcho echo (rateOf (state), bench::timeMs, bench::feedbackPct * 0.01);
-    runBlocks<Sample> (state, [&] (Sample* left, Sample* right, int n) {
-        eachFrame (left, right, n, [&] (double& l, double& r) { echo.process (l, r); });
+    bench::runNoiseBlocks<Sample> (state, blockOf (state), [&] (auto... block) {
+        bench::eachFrame (block..., [&] (double& l, double& r) { echo.process (l, r); });
     });
 }
 } // namespace

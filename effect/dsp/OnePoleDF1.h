@@ -3,28 +3,14 @@
 #include "effect/dsp/EchoStages.h"
 #include "effect/dsp/Filter.h"
 #include "effect/dsp/OnePoleShelf.h"
-#include "framework/Relaxed.h"
 
-// First-order section in direct form I; its coefficients are its public fields.
-class OnePoleDF1 final : public Filter, public dsp::OnePoleCoefficients<Relaxed<double>>
+// First-order section in direct form I.
+class OnePoleDF1 final : public StageFilter<dsp::OnePoleCoefficients<Relaxed<double>>, dsp::OnePoleState<double>>
 {
 public:
-    OnePoleDF1() = default;
-
-    // A filter on a copy of an owner's coefficients, for inspection.
-    OnePoleDF1 (const dsp::OnePoleCoefficients<Relaxed<double>>& coefficients, double rate)
-        : dsp::OnePoleCoefficients<Relaxed<double>> (coefficients), sampleRate (rate)
-    {
-    }
-
-    void reset (double newSampleRate) override
-    {
-        sampleRate = newSampleRate;
-        state = {};
-    }
+    using StageFilter::StageFilter;
 
     double process (double x) override { return dsp::PlainStages::onePole (*this, state, x); }
-
     double getMagnitude (double frequency) const override;
 
     // Installs a design; numeratorScale adds a plain gain on top of it.
@@ -32,7 +18,4 @@ public:
     {
         setOnePole (*this, c, numeratorScale);
     }
-
-    Relaxed<double> sampleRate { 44100.0 };
-    dsp::OnePoleState<double> state {};
 };

@@ -63,7 +63,7 @@ class Modulation
 public:
     Modulation (echokernel::Lanes& l, int numFrames) : lanes (l), settings (l.lfo[0]), lfo (l.lfoState[0])
     {
-        stepPlain (numFrames < chunkFrames ? numFrames : chunkFrames);
+        step (0, numFrames < chunkFrames ? numFrames : chunkFrames);
     }
 
     // The next n frames' modulation; nNext is the size of the chunk after them (0 at
@@ -80,7 +80,7 @@ public:
             storeLanes (f13 + k, S::lfoFactor (bend, S::lfoSine (loadLanes<vNd> (p24 + k))));
 
         current ^= 1;
-        stepDriven (n, nNext);
+        step (n, nNext);
 
         // m = 0.35 depth3 s3 + depth1 s1: the weighted sines of each pair, summed.
         const vNd weight = alternate (settings.depth[0], 0.35 * settings.depth[2]);
@@ -130,24 +130,9 @@ private:
         return everyOtherLane<first> (a, b, std::make_integer_sequence<int, sizeof (V) / sizeof (double)> {});
     }
 
-    // LFO 2 and LFO 4 alone, for the block's first chunk.
-    void stepPlain (int n)
-    {
-        v2d cd = { lfo.phase[1], lfo.phase[3] };
-        const v2d increment = { settings.increment[1], settings.increment[3] };
-        double* const p24 = plain[current];
-        for (int i = 0; i < n; ++i)
-        {
-            cd = S::lfoAdvance (cd, increment);
-            storeLanes (p24 + 2 * i, cd);
-        }
-        pad (p24, n);
-        lfo.phase[1] = cd[0];
-        lfo.phase[3] = cd[1];
-    }
-
-    // LFO 1 and LFO 3 for this chunk, beside LFO 2 and LFO 4 for the next one.
-    void stepDriven (int n, int nNext)
+    // LFO 1 and LFO 3 for n13 frames of this chunk, beside LFO 2 and LFO 4 for n24
+    // frames of the next one (of the first one, alone, at the start of the block).
+    void step (int n13, int n24)
     {
         v2d ab = { lfo.phase[0], lfo.phase[2] };
         v2d cd = { lfo.phase[1], lfo.phase[3] };
@@ -156,20 +141,19 @@ private:
         double* const p24 = plain[current];
 
         int i = 0;
-        for (; i < nNext; ++i)
+        for (; i < n13 && i < n24; ++i)
         {
             ab = S::lfoAdvance (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i)));
             cd = S::lfoAdvance (cd, increment24);
             storeLanes (p13 + 2 * i, ab);
             storeLanes (p24 + 2 * i, cd);
         }
-        for (; i < n; ++i)
-        {
-            ab = S::lfoAdvance (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i)));
-            storeLanes (p13 + 2 * i, ab);
-        }
-        pad (p13, n);
-        pad (p24, nNext);
+        for (; i < n13; ++i)
+            storeLanes (p13 + 2 * i, ab = S::lfoAdvance (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i))));
+        for (; i < n24; ++i)
+            storeLanes (p24 + 2 * i, cd = S::lfoAdvance (cd, increment24));
+        pad (p13, n13);
+        pad (p24, n24);
         lfo.phase[0] = ab[0];
         lfo.phase[2] = ab[1];
         lfo.phase[1] = cd[0];
