@@ -4,8 +4,6 @@
 #include "effect/dsp/DezorCharacter.h"
 #include "effect/dsp/LevelMeter.h"
 
-#include <cstring>
-
 using echokernel::v2d;
 
 namespace
@@ -14,45 +12,25 @@ namespace
 // type: lanes in the kernel's, a double or a Relaxed<double> in the lines'. So a struct
 // moves lane by lane, field after field, whatever it holds.
 template <template <typename> class S>
-constexpr size_t fieldsOf()
-{
-    constexpr size_t n = sizeof (S<double>) / sizeof (double);
-    static_assert (sizeof (S<v2d>) == n * sizeof (v2d) && sizeof (S<Relaxed<double>>) == n * sizeof (double));
-    return n;
-}
+constexpr int numFields = sizeof (S<double>) / sizeof (double);
 
-void setLane (double& to, int, double x) { to = x; }
-void setLane (v2d& to, int lane, double x) { to[lane] = x; }
+double laneOf (double x, int) { return x; }
+double laneOf (const Relaxed<double>& x, int) { return x.load(); }
+double laneOf (v2d x, int lane) { return x[lane]; }
+void setLane (double& x, int, double value) { x = value; }
+void setLane (v2d& x, int lane, double value) { x[lane] = value; }
 
-// A line's settings into one lane of the kernel's (or into the kernel's own copy).
-template <template <typename> class S, typename V>
-void readLane (S<V>& to, const S<Relaxed<double>>& from, int lane)
+// One lane of a struct into another of its kind; a struct of doubles or of Relaxed
+// values has one lane.
+template <template <typename> class S, typename To, typename From>
+void copyLane (S<To>& to, const S<From>& from, int lane)
 {
-    constexpr size_t n = fieldsOf<S>();
-    const auto* fields = reinterpret_cast<const Relaxed<double>*> (&from);
-    V lanes[n];
-    std::memcpy (lanes, &to, sizeof lanes);
-    for (size_t k = 0; k < n; ++k)
-        setLane (lanes[k], lane, fields[k].load());
-    std::memcpy (&to, lanes, sizeof lanes);
-}
-
-// A line's states into one lane of the kernel's, or back.
-template <template <typename> class S>
-void moveLane (S<v2d>& lanesOf, S<double>& line, int lane, bool toKernel)
-{
-    constexpr size_t n = fieldsOf<S>();
-    v2d lanes[n];
-    double one[n];
-    std::memcpy (lanes, &lanesOf, sizeof lanes);
-    std::memcpy (one, &line, sizeof one);
-    for (size_t k = 0; k < n; ++k)
-        if (toKernel)
-            lanes[k][lane] = one[k];
-        else
-            one[k] = lanes[k][lane];
-    std::memcpy (&lanesOf, lanes, sizeof lanes);
-    std::memcpy (&line, one, sizeof one);
+    static_assert (sizeof (S<To>) == numFields<S> * sizeof (To) && sizeof (S<From>) == numFields<S> * sizeof (From),
+                   "every field of one type");
+    auto* toFields = reinterpret_cast<To*> (&to);
+    auto* fromFields = reinterpret_cast<const From*> (&from);
+    for (int k = 0; k < numFields<S>; ++k)
+        setLane (toFields[k], lane, laneOf (fromFields[k], lane));
 }
 } // namespace
 
@@ -124,9 +102,9 @@ void StereoEchoKernel::readSettings (const Mix& mix)
 {
     for (int lane = 0; lane < 2; ++lane)
     {
-        readLane (lanes.echo, lines[lane]->getSettings(), lane);
-        readLane (lanes.character, characters[lane]->getSettings(), lane);
-        readLane (lanes.lfo[lane], lines[lane]->getLfoSettings(), lane);
+        copyLane (lanes.echo, lines[lane]->getSettings(), lane);
+        copyLane (lanes.character, characters[lane]->getSettings(), lane);
+        copyLane (lanes.lfo[lane], lines[lane]->getLfoSettings(), lane);
     }
     lanes.saturationOn = characters[0]->isSaturationOn();
     lanes.wet = v2d { mix.wetL, mix.wetR };
@@ -137,20 +115,23 @@ void StereoEchoKernel::readSettings (const Mix& mix)
 
 void StereoEchoKernel::moveStates (bool toKernel)
 {
-    // The oscillators' phases and the ring's write position go as they are.
-    const auto move = [toKernel] (auto& kernelSide, auto& lineSide)
+    const auto move = [toKernel] (auto& kernelSide, auto& lineSide, int lane)
     {
         if (toKernel)
-            kernelSide = lineSide;
+            copyLane (kernelSide, lineSide, lane);
         else
-            lineSide = kernelSide;
+            copyLane (lineSide, kernelSide, lane);
     };
     for (int lane = 0; lane < 2; ++lane)
     {
-        moveLane (lanes.echoState, lines[lane]->getState(), lane, toKernel);
-        moveLane (lanes.characterState, characters[lane]->getState(), lane, toKernel);
-        move (lanes.lfoState[lane], lines[lane]->getLfoState());
-        move (lanes.ring[lane], lines[lane]->getRing());
+        move (lanes.echoState, lines[lane]->getState(), lane);
+        move (lanes.characterState, characters[lane]->getState(), lane);
+        move (lanes.lfoState[lane], lines[lane]->getLfoState(), lane);
+        // The ring goes as it is: only its write position moves.
+        if (toKernel)
+            lanes.ring[lane] = lines[lane]->getRing();
+        else
+            lines[lane]->getRing() = lanes.ring[lane];
     }
     holding = toKernel;
 }

@@ -11,8 +11,6 @@
 #include "effect/dsp/LevelMeter.h"
 #include "effect/dsp/StereoEchoBlock.h"
 
-#include <utility>
-
 #ifndef ECHO_KERNEL_ENTRY
 #error "define ECHO_KERNEL_ENTRY before including the kernel body"
 #endif
@@ -118,16 +116,13 @@ private:
     }
 
     // Every other lane of a and then of b, from lane `first` (0 or 1) on.
-    template <int first, typename V, int... k>
-    static V everyOtherLane (V a, V b, std::integer_sequence<int, k...>)
+    template <int first>
+    static vNd everyOtherLane (vNd a, vNd b)
     {
-        return __builtin_shufflevector (a, b, (first + 2 * k)...);
-    }
-
-    template <int first, typename V>
-    static V everyOtherLane (V a, V b)
-    {
-        return everyOtherLane<first> (a, b, std::make_integer_sequence<int, sizeof (V) / sizeof (double)> {});
+        if constexpr (lanesN == 2)
+            return __builtin_shufflevector (a, b, first, first + 2);
+        else
+            return __builtin_shufflevector (a, b, first, first + 2, first + 4, first + 6);
     }
 
     // LFO 1 and LFO 3 for n13 frames of this chunk, beside LFO 2 and LFO 4 for n24
@@ -154,10 +149,7 @@ private:
             storeLanes (p24 + 2 * i, cd = S::lfoAdvance (cd, increment24));
         pad (p13, n13);
         pad (p24, n24);
-        lfo.phase[0] = ab[0];
-        lfo.phase[2] = ab[1];
-        lfo.phase[1] = cd[0];
-        lfo.phase[3] = cd[1];
+        lfo = { { ab[0], cd[0], ab[1], cd[1] } };
     }
 
     // The pairs past the end of a chunk hold a phase of 0, whose sine is 0: a whole
