@@ -17,17 +17,13 @@ public:
     // Drive takes some feedback away, so that the driven loop does not run away.
     static constexpr double driveFeedbackDb = -5.0;
     // The clipper's input and make-up gains, driven and clean.
-    static constexpr double driveSaturationInputDb = 16.5;
-    static constexpr double driveSaturationOutputDb = -11.5;
-    static constexpr double cleanSaturationInputDb = 2.0;
-    static constexpr double cleanSaturationOutputDb = -2.0;
+    static constexpr double driveSaturationInputDb = 16.5, driveSaturationOutputDb = -11.5;
+    static constexpr double cleanSaturationInputDb = 2.0, cleanSaturationOutputDb = -2.0;
     static constexpr double outputDb = 1.0;
 
     // The feedback path's shelves.
-    static constexpr double feedbackHighShelfHz = 5200.0;
-    static constexpr double feedbackHighShelfDb = -1.0;
-    static constexpr double feedbackLowShelfHz = 800.0;
-    static constexpr double feedbackLowShelfDb = -0.25;
+    static constexpr double feedbackHighShelfHz = 5200.0, feedbackHighShelfDb = -1.0;
+    static constexpr double feedbackLowShelfHz = 800.0, feedbackLowShelfDb = -0.25;
 
     // The tone gain glides at this cut-off; before the first set() it moves fast.
     static constexpr double toneGainHz = 5.0;

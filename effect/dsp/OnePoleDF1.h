@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effect/dsp/DspMath.h"
 #include "effect/dsp/EchoStages.h"
 #include "effect/dsp/Filter.h"
 #include "effect/dsp/OnePoleShelf.h"
@@ -11,7 +12,7 @@ public:
     using StageFilter::StageFilter;
 
     double process (double x) override { return dsp::PlainStages::onePole (*this, state, x); }
-    double getMagnitude (double frequency) const override;
+    double getMagnitude (double f) const override { return dsp::magnitude (f, sampleRate, b0, b1, 0.0, a1, 0.0); }
 
     // Installs a design; numeratorScale adds a plain gain on top of it.
     void setCoefficients (const dsp::OnePoleCoefficients<double>& c, double numeratorScale = 1.0)

@@ -37,16 +37,15 @@ void copyLane (S<To>& to, const S<From>& from, int lane)
 bool StereoEchoKernel::isSupported (Variant v)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
+    const bool fma = __builtin_cpu_supports ("fma");
     switch (v)
     {
         case Variant::perSample:
-        case Variant::baseline:
-            return true;
-        case Variant::avx2:
-            return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        case Variant::baseline: return true;
+        case Variant::avx2: return fma && __builtin_cpu_supports ("avx2");
         case Variant::avx512:
-            return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq")
-                   && __builtin_cpu_supports ("avx512vl") && __builtin_cpu_supports ("fma");
+            return fma && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq")
+                   && __builtin_cpu_supports ("avx512vl");
     }
     return false;
 #else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effect/dsp/DspMath.h"
 #include "effect/dsp/EchoStages.h"
 #include "effect/dsp/Filter.h"
 
@@ -10,5 +11,5 @@ public:
     using StageFilter::StageFilter;
 
     double process (double x) override { return dsp::PlainStages::twoPoles (*this, state, x); }
-    double getMagnitude (double frequency) const override;
+    double getMagnitude (double f) const override { return dsp::magnitude (f, sampleRate, b0, b1, b2, a1, a2); }
 };
