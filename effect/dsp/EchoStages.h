@@ -119,7 +119,6 @@ struct Stages
     // A sample that is not finite would circulate in the loop for ever; it enters as silence.
     template <typename V>
     static V finiteOrZero (V x) { return (x - x) == 0.0 ? x : V {}; }
-
     // One-pole smoother: s moves toward the target by the fraction k.
     template <typename V, typename T, typename K>
     static V smooth (V& s, const T& target, const K& k) { return s = s + ((target - s) * k); }
@@ -214,7 +213,6 @@ struct Stages
 
     template <typename V, typename C>
     static V characterOutput (const CharacterSettings<C>& c, V x) { return x * c.outputGain; }
-
     // What the line feeds back: its last read at the feedback gain.
     template <typename V, typename C>
     static V echoFeedback (const EchoSettings<C>& e, const EchoState<V>& s) { return s.lastRead * e.feedbackGain; }
@@ -274,7 +272,6 @@ struct Stages
     // LFO 1 and LFO 3 run faster or slower with the sines of LFO 2 and LFO 4.
     template <typename V, typename B>
     static V lfoFactor (B bend, V sine) { return 1.0 + (bend * sine); }
-
     template <typename V>
     static V lfoStep (V& phase, V step) { return lfoSine (phase = lfoAdvance (phase, step)); }
 
@@ -305,17 +302,14 @@ struct Stages
     // The module's equal-power mix of the echo and the dry input, and its output gain.
     template <typename Sample, typename V, typename G>
     static V mix (G wet, V echo, G dry, V input) { return toSample<Sample> ((wet * echo) + (dry * input)); }
-
     template <typename Sample, typename V>
     static V applyGain (V mixed, double gain) { return toSample<Sample> (mixed * gain); }
 
     static double magnitude (double x) { return __builtin_fabs (x); }
     static float magnitude (float x) { return __builtin_fabsf (x); }
-
     // What a stereo frame shows on a meter: the larger magnitude, at the sample type.
     template <typename Sample>
     static double level (Sample a, Sample b) { return (double) (magnitude (a) < magnitude (b) ? magnitude (b) : magnitude (a)); }
-
     template <typename Meter>
     static void meter (Meter& m, double level)
     {
@@ -325,8 +319,6 @@ struct Stages
     }
 };
 
-struct PlainBuild
-{
-};
+struct PlainBuild;
 using PlainStages = Stages<PlainBuild>;
 } // namespace dsp
