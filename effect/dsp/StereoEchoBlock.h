@@ -3,14 +3,9 @@
 // What the stereo block kernel keeps between blocks: the echo stages' settings and
 // states with the left line in lane 0 and the right line in lane 1, each line's
 // oscillators and ring, and the module's mix. StereoEchoKernel owns it; the kernel's
-// builds run a block on it.
-//
-// The builds for the instruction sets are made from one source with different
-// code-generation flags, and this header and EchoStages.h are all they share with
-// the rest of the program. An inline function with external linkage that two builds
-// instantiate alike is one symbol to the linker, which keeps one build's code for
-// all of them: AVX-512 instructions on the baseline path. So nothing here is a
-// function, and the builds instantiate the stages only with a type of their own.
+// builds for each instruction set run a block on it. This header and EchoStages.h are
+// all those builds share with the rest of the program, and this one holds no function
+// (see ThisBuild in StereoEchoKernelBody.h for why).
 
 #include "effect/dsp/EchoStages.h"
 

@@ -11,16 +11,20 @@
 #include "effect/dsp/LevelMeter.h"
 #include "effect/dsp/StereoEchoBlock.h"
 
+#include <type_traits>
+
 #ifndef ECHO_KERNEL_ENTRY
 #error "define ECHO_KERNEL_ENTRY before including the kernel body"
 #endif
 
 namespace
 {
-// This source's own type. A stage instantiated with a type that only this source has
-// gets internal linkage, so that no other build's copy of it (built for other
-// instruction sets) can stand in for this one's at link time, as a shared inline
-// instantiation could.
+// The builds for each instruction set are made from this one source with different
+// code-generation flags. An inline function with external linkage that two builds
+// instantiate alike (a stage over v2d from a shared header) is one symbol to the
+// linker, which keeps one build's code for all of them: AVX-512 instructions on the
+// baseline path. So every stage here is instantiated with ThisBuild, a type of this
+// source's own, which gives each instantiation internal linkage.
 struct ThisBuild
 {
 };
@@ -314,16 +318,18 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             // for the saturation's chain fills the time it takes. The reads run ahead
             // of the writes by at most stagedReadLag frames, which readsStayBehind
             // has checked the delay allows.
-            const auto stagesAt = [&] (int i) __attribute__ ((always_inline))
+            // The first and last frames check which of their stages exist.
+            const auto stagesAt = [&] (int i, auto bounded) __attribute__ ((always_inline))
             {
-                if (i + stagesAhead >= 0 && i + stagesAhead < n)
+                const auto within = [&] (int k) { return ! decltype (bounded)::value || (k >= 0 && k < n); };
+                if (within (i + stagesAhead))
                 {
                     writeFront (i + stagesAhead);
                     read (i + stagesAhead);
                 }
-                if (i >= 0 && i < n)
+                if (within (i))
                     saturate (i);
-                if (i - stagesBehind >= 0 && i - stagesBehind < n)
+                if (within (i - stagesBehind))
                 {
                     writeBack (i - stagesBehind);
                     mixOut (i - stagesBehind);
@@ -331,17 +337,11 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             };
             int i = -stagesAhead;
             for (; i < stagesBehind && i < n + stagesBehind; ++i)
-                stagesAt (i);
+                stagesAt (i, std::true_type {});
             for (; i < n - stagesAhead; ++i)
-            {
-                writeFront (i + stagesAhead);
-                read (i + stagesAhead);
-                saturate (i);
-                writeBack (i - stagesBehind);
-                mixOut (i - stagesBehind);
-            }
+                stagesAt (i, std::false_type {});
             for (; i < n + stagesBehind; ++i)
-                stagesAt (i);
+                stagesAt (i, std::true_type {});
         }
         else
         {
