@@ -77,11 +77,8 @@ public:
         // The sines of LFO 2 and LFO 4 set the factors of LFO 1 and LFO 3. The phases
         // and factors are kept in pairs, LFO 1 (or 2) then LFO 3 (or 4) for each frame.
         const vNd bend = alternate (0.1 * settings.depth[1], 0.075 * settings.depth[3]);
-        const double* const p24 = plain[current];
         for (int k = 0; k < 2 * padded; k += lanesN)
             storeLanes (f13 + k, S::lfoFactor (bend, S::lfoSine (loadLanes<vNd> (p24 + k))));
-
-        current ^= 1;
         step (n, nNext);
 
         // m = 0.35 depth3 s3 + depth1 s1: the weighted sines of each pair, summed.
@@ -137,7 +134,6 @@ private:
         v2d cd = { lfo.phase[1], lfo.phase[3] };
         const v2d increment13 = { settings.increment[0], settings.increment[2] };
         const v2d increment24 = { settings.increment[1], settings.increment[3] };
-        double* const p24 = plain[current];
 
         int i = 0;
         for (; i < n13 && i < n24; ++i)
@@ -167,8 +163,7 @@ private:
     echokernel::Lanes& lanes;
     const dsp::LfoSettings<double>& settings;
     dsp::LfoState<double>& lfo;
-    int current = 0;
-    alignas (64) double plain[2][2 * chunkFrames + 2 * lanesN];
+    alignas (64) double p24[2 * chunkFrames + 2 * lanesN];
     alignas (64) double p13[2 * chunkFrames + 2 * lanesN];
     alignas (64) double f13[2 * chunkFrames + 2 * lanesN];
 };
