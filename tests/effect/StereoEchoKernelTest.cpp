@@ -304,8 +304,9 @@ TEST (StereoEchoKernel, TheModuleRunsTheFastestVariantTheProcessorHasAndFallsBac
 
 // The kernel on its own, as bench_dsp runs it: it must take two prepared lines (a
 // kernel that quietly handed every block back would leave the module on the slow
-// path and the tests above comparing that path with itself), and it must hand back,
-// untouched, a block it cannot run.
+// path and the tests above comparing that path with itself), the lines must carry on
+// from its states once it hands them back, and it must hand back, untouched, a block
+// it cannot run.
 TEST (StereoEchoKernel, TakesTwoPreparedLinesAndHandsBackABlockItCannotRun)
 {
     auto prepared = [] (DelayEcho& line, double sampleRate)
