@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,51 @@ inline void reportFrames (benchmark::State& state, std::int64_t framesPerIterati
     const double frames = static_cast<double> (state.iterations()) * static_cast<double> (framesPerIteration);
     state.SetItemsProcessed (static_cast<std::int64_t> (frames));
     state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Fresh stereo noise for every block, taken in turn from a longer source:
+// process (inLeft, inRight, outLeft, outRight, frames) makes a block's output.
+template <typename Sample, typename Process>
+void runNoiseBlocks (benchmark::State& state, int blockSize, Process&& process)
+{
+    constexpr int sourceFrames = 1 << 14;
+    const auto sourceL = noise<Sample> (sourceFrames, 1);
+    const auto sourceR = noise<Sample> (sourceFrames, 2);
+    std::vector<Sample> left (static_cast<size_t> (blockSize)), right (static_cast<size_t> (blockSize));
+
+    int offset = 0;
+    for (auto _ : state)
+    {
+        if (offset + blockSize > sourceFrames)
+            offset = 0;
+        process (sourceL.data() + offset, sourceR.data() + offset, left.data(), right.data(), blockSize);
+        offset += blockSize;
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+        benchmark::ClobberMemory();
+    }
+    reportFrames (state, blockSize);
+}
+
+// For what runs a block in place: the input first becomes the output.
+template <typename Sample>
+void copyIn (const Sample* inLeft, const Sample* inRight, Sample* left, Sample* right, int numFrames)
+{
+    std::copy_n (inLeft, numFrames, left);
+    std::copy_n (inRight, numFrames, right);
+}
+
+// A frame at a time, in doubles, as a per-sample path runs.
+template <typename Sample, typename Frame>
+void eachFrame (const Sample* inLeft, const Sample* inRight, Sample* left, Sample* right, int numFrames, Frame&& frame)
+{
+    for (int i = 0; i < numFrames; ++i)
+    {
+        double l = inLeft[i], r = inRight[i];
+        frame (l, r);
+        left[i] = static_cast<Sample> (l);
+        right[i] = static_cast<Sample> (r);
+    }
 }
 
 // Sample rates 48 and 96 kHz, blocks of 32, 512 and 4096.

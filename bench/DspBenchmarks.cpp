@@ -15,13 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
 
 namespace
 {
-constexpr int sourceFrames = 1 << 14;
-
+// Both lines set as the module sets them, and the kernel that may run them.
 struct EchoPair
 {
     explicit EchoPair (double rate)
@@ -32,113 +29,58 @@ struct EchoPair
             line->setDelay (bench::timeMs, bench::feedbackPct, bench::modulationPct, 0.0);
             line->setCharacters (20.0, bench::tone, true, bench::drive);
         }
+        kernel.prepare (StereoEchoKernel::fastest(), left, right);
+        inputMeter.prepare (rate, LevelMeter::inputMeterMass);
+        outputMeter.prepare (rate, LevelMeter::outputMeterMass);
     }
 
     DelayEcho left, right;
+    StereoEchoKernel kernel;
+    LevelMeter inputMeter, outputMeter;
 };
 
-template <typename Sample>
-struct Stereo
+double rateOf (const benchmark::State& state)
 {
-    explicit Stereo (int blockSize)
-        : sourceL (bench::noise<Sample> (sourceFrames, 1)), sourceR (bench::noise<Sample> (sourceFrames, 2)),
-          left (static_cast<size_t> (blockSize)), right (static_cast<size_t> (blockSize)), size (blockSize)
-    {
-    }
+    return static_cast<double> (state.range (0));
+}
 
-    // The next block of noise into the channels.
-    void refill()
-    {
-        if (offset + size > sourceFrames)
-            offset = 0;
-        std::copy_n (sourceL.begin() + offset, size, left.begin());
-        std::copy_n (sourceR.begin() + offset, size, right.begin());
-        offset += size;
-    }
-
-    std::vector<Sample> sourceL, sourceR, left, right;
-    int size;
-    int offset = 0;
-};
+int blockOf (const benchmark::State& state)
+{
+    return static_cast<int> (state.range (1));
+}
 
 template <typename Sample>
 void BM_EchoPair (benchmark::State& state)
 {
-    const double rate = static_cast<double> (state.range (0));
-    const int blockSize = static_cast<int> (state.range (1));
-    EchoPair echo (rate);
-    Stereo<Sample> io (blockSize);
-
-    for (auto _ : state)
-    {
-        io.refill();
-        for (size_t i = 0; i < io.left.size(); ++i)
-        {
-            const double l = echo.left.processSample (io.left[i], DelayEcho::noModulation);
-            const double r = echo.right.processSample (io.right[i], echo.left.getModulation());
-            io.left[i] = static_cast<Sample> (l);
-            io.right[i] = static_cast<Sample> (r);
-        }
-        benchmark::DoNotOptimize (io.left.data());
-        benchmark::DoNotOptimize (io.right.data());
-        benchmark::ClobberMemory();
-    }
-    bench::reportFrames (state, blockSize);
+    EchoPair echo (rateOf (state));
+    bench::runNoiseBlocks<Sample> (state, blockOf (state), [&] (auto... block) {
+        bench::eachFrame (block..., [&] (double& l, double& r) {
+            l = echo.left.processSample (l, DelayEcho::noModulation);
+            r = echo.right.processSample (r, echo.left.getModulation());
+        });
+    });
 }
 
 template <typename Sample>
 void BM_EchoPairKernel (benchmark::State& state)
 {
-    const double rate = static_cast<double> (state.range (0));
-    const int blockSize = static_cast<int> (state.range (1));
-    EchoPair echo (rate);
-    Stereo<Sample> io (blockSize);
-
-    StereoEchoKernel kernel;
-    kernel.prepare();
-    state.SetLabel (StereoEchoKernel::getName (kernel.getVariant()));
+    EchoPair echo (rateOf (state));
+    state.SetLabel (StereoEchoKernel::getName (echo.kernel.getVariant()));
     const StereoEchoKernel::Mix wetOnly { 1.0, 0.0, 1.0, 0.0, 1.0, 0.0 };
     double gain = 1.0;
-    LevelMeter inputMeter, outputMeter;
-    inputMeter.prepare (rate, LevelMeter::inputMeterMass);
-    outputMeter.prepare (rate, LevelMeter::outputMeterMass);
-
-    for (auto _ : state)
-    {
-        io.refill();
-        kernel.process (echo.left, echo.right, wetOnly, gain, inputMeter, outputMeter, io.left.data(), io.right.data(),
-                        blockSize, true);
-        benchmark::DoNotOptimize (io.left.data());
-        benchmark::DoNotOptimize (io.right.data());
-        benchmark::ClobberMemory();
-    }
-    bench::reportFrames (state, blockSize);
+    bench::runNoiseBlocks<Sample> (state, blockOf (state), [&] (const Sample* inL, const Sample* inR, Sample* left, Sample* right, int n) {
+        bench::copyIn (inL, inR, left, right, n);
+        echo.kernel.process (wetOnly, gain, echo.inputMeter, echo.outputMeter, left, right, n, true);
+    });
 }
 
 template <typename Sample>
 void BM_Reference (benchmark::State& state)
 {
-    const double rate = static_cast<double> (state.range (0));
-    const int blockSize = static_cast<int> (state.range (1));
-    ReferenceEcho echo (rate, bench::timeMs, bench::feedbackPct * 0.01);
-    Stereo<Sample> io (blockSize);
-
-    for (auto _ : state)
-    {
-        io.refill();
-        for (size_t i = 0; i < io.left.size(); ++i)
-        {
-            double l = io.left[i];
-            double r = io.right[i];
-            echo.process (l, r);
-            io.left[i] = static_cast<Sample> (l);
-            io.right[i] = static_cast<Sample> (r);
-        }
-        benchmark::DoNotOptimize (io.left.data());
-        benchmark::DoNotOptimize (io.right.data());
-        benchmark::ClobberMemory();
-    }
-    bench::reportFrames (state, blockSize);
+    ReferenceEcho echo (rateOf (state), bench::timeMs, bench::feedbackPct * 0.01);
+    bench::runNoiseBlocks<Sample> (state, blockOf (state), [&] (auto... block) {
+        bench::eachFrame (block..., [&] (double& l, double& r) { echo.process (l, r); });
+    });
 }
 } // namespace
 

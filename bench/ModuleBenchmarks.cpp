@@ -12,13 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
 
 namespace
 {
-constexpr int sourceFrames = 1 << 14;
-
 template <typename Sample>
 void runModule (benchmark::State& state, bool chooseVariant)
 {
@@ -46,27 +42,12 @@ void runModule (benchmark::State& state, bool chooseVariant)
     module.tone->setValueNotifyingHost (bench::tone);
     module.drive->setValueNotifyingHost (bench::drive ? 1.0 : 0.0);
 
-    // Fresh noise for every block, taken in turn from a longer source.
-    const auto sourceL = bench::noise<Sample> (sourceFrames, 1);
-    const auto sourceR = bench::noise<Sample> (sourceFrames, 2);
-    std::vector<Sample> left (static_cast<size_t> (blockSize)), right (static_cast<size_t> (blockSize));
-    Sample* channels[] = { left.data(), right.data() };
-    juce::dsp::AudioBlock<Sample> block (channels, 2, static_cast<size_t> (blockSize));
-
-    int offset = 0;
-    for (auto _ : state)
-    {
-        if (offset + blockSize > sourceFrames)
-            offset = 0;
-        std::copy_n (sourceL.begin() + offset, blockSize, left.begin());
-        std::copy_n (sourceR.begin() + offset, blockSize, right.begin());
-        offset += blockSize;
-        module.processBlock (&block, blockSize, 120.0);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-        benchmark::ClobberMemory();
-    }
-    bench::reportFrames (state, blockSize);
+    bench::runNoiseBlocks<Sample> (state, blockSize, [&] (const Sample* inL, const Sample* inR, Sample* left, Sample* right, int n) {
+        bench::copyIn (inL, inR, left, right, n);
+        Sample* channels[] = { left, right };
+        juce::dsp::AudioBlock<Sample> block (channels, 2, static_cast<size_t> (n));
+        module.processBlock (&block, n, 120.0);
+    });
 }
 
 template <typename Sample>
@@ -94,33 +75,10 @@ void variantArgs (benchmark::internal::Benchmark* b)
 template <typename Sample>
 void BM_Reference (benchmark::State& state)
 {
-    const double rate = static_cast<double> (state.range (0));
-    const int blockSize = static_cast<int> (state.range (1));
-    ReferenceEcho echo (rate, bench::timeMs, bench::feedbackPct * 0.01);
-
-    const auto sourceL = bench::noise<Sample> (sourceFrames, 1);
-    const auto sourceR = bench::noise<Sample> (sourceFrames, 2);
-    std::vector<Sample> left (static_cast<size_t> (blockSize)), right (static_cast<size_t> (blockSize));
-
-    int offset = 0;
-    for (auto _ : state)
-    {
-        if (offset + blockSize > sourceFrames)
-            offset = 0;
-        for (int i = 0; i < blockSize; ++i)
-        {
-            double l = sourceL[static_cast<size_t> (offset + i)];
-            double r = sourceR[static_cast<size_t> (offset + i)];
-            echo.process (l, r);
-            left[static_cast<size_t> (i)] = static_cast<Sample> (l);
-            right[static_cast<size_t> (i)] = static_cast<Sample> (r);
-        }
-        offset += blockSize;
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-        benchmark::ClobberMemory();
-    }
-    bench::reportFrames (state, blockSize);
+    ReferenceEcho echo (static_cast<double> (state.range (0)), bench::timeMs, bench::feedbackPct * 0.01);
+    bench::runNoiseBlocks<Sample> (state, static_cast<int> (state.range (1)), [&] (auto... block) {
+        bench::eachFrame (block..., [&] (double& l, double& r) { echo.process (l, r); });
+    });
 }
 } // namespace
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "effect/dsp/DelayEcho.h"
 #include "effect/dsp/DspMath.h"
+#include "effect/dsp/EchoStages.h"
 #include "effect/dsp/fmath.h"
 #include "framework/HostTempo.h"
 #include "framework/ModuleFloatParam.h"
@@ -153,20 +153,19 @@ void ZerAvoroProcessor::prepareToPlay (double rate, int)
     inputMeter.prepare (rate, LevelMeter::inputMeterMass);
     outputMeter.prepare (rate, LevelMeter::outputMeterMass);
 
+    // The kernel gives back what it holds of the lines before they fall silent.
+    kernel.prepare (kernelChosen ? kernel.getVariant() : StereoEchoKernel::fastest(), *leftLine, *rightLine);
     leftLine->reset (rate);
     rightLine->reset (rate);
 
     outputGainCoeff.store (dsp::smoothingCoefficient (outputGainHz, rate));
-
-    if (! kernelChosen)
-        kernel.prepare();
 
     parameterChanged (nullptr);
 }
 
 void ZerAvoroProcessor::setKernelVariant (StereoEchoKernel::Variant variant)
 {
-    kernel.prepare (variant);
+    kernel.prepare (variant, *leftLine, *rightLine);
     kernelChosen = true;
 }
 
@@ -274,6 +273,7 @@ void ZerAvoroProcessor::parameterChanged (ModuleParam* p)
             line->setCharacters (lowCutHz, toneValue, true, driveOn);
     }
 
+    kernel.settingsChanged();
     needsRefresh.store (true);
 }
 
@@ -325,62 +325,48 @@ void ZerAvoroProcessor::process (juce::dsp::AudioBlock<Sample>& block, int numSa
     const double k = outputGainCoeff.load();
     double g = outputGain;
 
+    using S = dsp::PlainStages;
     auto& left = *leftLine;
     auto& right = *rightLine;
     Sample* ch0 = block.getChannelPointer (0);
 
     if (layout == Layout::mono)
     {
+        kernel.handBack();
         for (int i = 0; i < n; ++i)
         {
             const double x0 = ch0[i];
-            inputMeter.add (std::abs (x0));
+            S::meter (inputMeter, S::magnitude (x0));
             const double rL = left.processSample (x0, DelayEcho::noModulation);
-            auto out0 = (Sample) (wl * rL + dl * x0);
-            g += (target - g) * k;
-            out0 = (Sample) (out0 * g);
-            ch0[i] = out0;
-            outputMeter.add (std::abs ((double) out0));
+            const double out0 = S::applyGain<Sample> (S::mix<Sample> (wl, rL, dl, x0), S::smooth (g, target, k));
+            ch0[i] = (Sample) out0;
+            S::meter (outputMeter, S::magnitude (out0));
         }
     }
     else
     {
         Sample* ch1 = block.getChannelPointer (1);
-
-        const StereoEchoKernel::Mix settings { wl, dl, wr, dr, target, k };
-        if (kernel.process (left, right, settings, outputGain, inputMeter, outputMeter, ch0, ch1, n,
-                            layout == Layout::stereo))
+        const bool stereoIn = layout == Layout::stereo;
+        if (kernel.process ({ wl, dl, wr, dr, target, k }, outputGain, inputMeter, outputMeter, ch0, ch1, n, stereoIn))
             return;
 
         // Mono to stereo feeds channel 0 to both lines and both dry paths.
-        auto run = [&] (auto stereoIn)
+        for (int i = 0; i < n; ++i)
         {
-            for (int i = 0; i < n; ++i)
-            {
-                const Sample s0 = ch0[i];
-                const Sample s1 = stereoIn ? ch1[i] : s0;
-                const double x0 = s0;
-                const double x1 = s1;
-                inputMeter.add (stereoIn ? (double) std::max (std::abs (s0), std::abs (s1)) : std::abs (x0));
+            const Sample s0 = ch0[i];
+            const Sample s1 = stereoIn ? ch1[i] : s0;
+            S::meter (inputMeter, stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
 
-                const double rL = left.processSample (x0, DelayEcho::noModulation);
-                const double rR = right.processSample (x1, left.getModulation());
+            const double rL = left.processSample (s0, DelayEcho::noModulation);
+            const double rR = right.processSample (s1, left.getModulation());
 
-                auto out0 = (Sample) (wl * rL + dl * x0);
-                auto out1 = (Sample) (wr * rR + dr * x1);
-                g += (target - g) * k;
-                out0 = (Sample) (out0 * g);
-                out1 = (Sample) (out1 * g);
-                ch0[i] = out0;
-                ch1[i] = out1;
-                outputMeter.add ((double) std::max (std::abs (out0), std::abs (out1)));
-            }
-        };
-
-        if (layout == Layout::stereo)
-            run (std::true_type {});
-        else
-            run (std::false_type {});
+            const double gain = S::smooth (g, target, k);
+            const auto out0 = (Sample) S::applyGain<Sample> (S::mix<Sample> (wl, rL, dl, (double) s0), gain);
+            const auto out1 = (Sample) S::applyGain<Sample> (S::mix<Sample> (wr, rR, dr, (double) s1), gain);
+            ch0[i] = out0;
+            ch1[i] = out1;
+            S::meter (outputMeter, S::level (out0, out1));
+        }
     }
 
     outputGain = g;

@@ -8,27 +8,11 @@
 #include <new>
 
 DelayEcho::DelayEcho()
-    : depthBaseTable (2, { 0.0, 0.0,
-                           50.0, 4.5,
-                           100.0, 7.75 }),
-      slowRateTable (2, { 0.0, 1.0,
-                          500.0, 0.2,
-                          20000.0, 0.1 }),
-      fastRateTable (2, { 0.0, 14.0,
-                          500.0, 12.0,
-                          20000.0, 8.9 }),
-      minimumTimeTable (2, { 0.0, 0.0,
-                             0.1, 1.0,
-                             10.0, 3.0,
-                             20.0, 5.0,
-                             50.0, 15.0,
-                             70.0, 26.0,
-                             100.0, 30.0 }),
-      offsetShelfTable (2, { 0.0, 0.0,
-                             5.0, -0.8,
-                             13.0, -1.4,
-                             30.0, -2.0,
-                             4000.0, -2.0 })
+    : depthBaseTable (2, { 0.0, 0.0, 50.0, 4.5, 100.0, 7.75 }),
+      slowRateTable (2, { 0.0, 1.0, 500.0, 0.2, 20000.0, 0.1 }),
+      fastRateTable (2, { 0.0, 14.0, 500.0, 12.0, 20000.0, 8.9 }),
+      minimumTimeTable (2, { 0.0, 0.0, 0.1, 1.0, 10.0, 3.0, 20.0, 5.0, 50.0, 15.0, 70.0, 26.0, 100.0, 30.0 }),
+      offsetShelfTable (2, { 0.0, 0.0, 5.0, -0.8, 13.0, -1.4, 30.0, -2.0, 4000.0, -2.0 })
 {
     characters.push_back (std::make_unique<DezorCharacter>());
 }
@@ -51,9 +35,9 @@ void DelayEcho::reset (double newSampleRate)
 {
     const int length = newSampleRate > 0.0 ? ringLengthFor (newSampleRate) : 0;
 
-    if (ring != nullptr && length == ringLength)
+    if (ringStorage != nullptr && length == ringLength)
     {
-        std::fill (ring.get(), ring.get() + ringLength, 0.0);
+        std::fill (ringStorage.get(), ringStorage.get() + ringLength, 0.0);
     }
     else
     {
@@ -64,34 +48,28 @@ void DelayEcho::reset (double newSampleRate)
             silenced = true;
             return;
         }
-        ring = std::move (fresh);
+        ringStorage = std::move (fresh);
         ringLength = length;
     }
 
     silenced = false;
-    writeIndex = 0;
-    mask = ringLength - 1;
-    maxReadPosition = ringLength - 2;
+    ring = { ringStorage.get(), ringLength - 1, 0 };
+    settings.maxReadPosition = ringLength - 2;
 
     sampleRate = newSampleRate;
-    for (Lfo* lfo : { &lfo1, &lfo2, &lfo3, &lfo4 })
-        lfo->sampleRate = newSampleRate;
-    lfo1.phase = -1.0;
-    lfo2.phase = -1.0;
-    lfo3.phase = 0.5;
-    lfo4.phase = -0.7;
+    lfoState = { { -1.0, -1.0, 0.5, -0.7 } };
 
     for (auto& character : characters)
         character->reset (newSampleRate);
 
     readCutoff = 1.8;
-    readK = dsp::smoothingCoefficient (readCutoff, newSampleRate);
-    readPosition = std::clamp (readPosition, 0.0, maxReadPosition);
+    settings.readK = dsp::smoothingCoefficient (readCutoff, newSampleRate);
+    state.readPosition = std::clamp (state.readPosition, 0.0, settings.maxReadPosition.load());
 
-    offsetShelf.reset (newSampleRate);
+    state.offsetShelf = {};
 
     // The last read feeds the next write; it belongs to the silenced past.
-    lastRead = 0.0;
+    state.lastRead = 0.0;
 }
 
 void DelayEcho::setDelay (double timeMs, double feedbackPct, double modulationPct, double offsetMs)
@@ -99,76 +77,50 @@ void DelayEcho::setDelay (double timeMs, double feedbackPct, double modulationPc
     const double sr = sampleRate;
     const double minimumTime = minimumTimeTable.lookup (modulationPct);
 
+    // LFO 2 and LFO 4 run a little faster than LFO 1 and LFO 3 and bend them.
     const double rate1 = slowRateTable.lookup (timeMs);
-    lfo1.setRate (rate1);
     const double base = depthBaseTable.lookup (modulationPct);
-    lfo1.depth = base * 10.0;
-    lfo2.setRate (rate1 * 1.15);
-    lfo2.depth = base * 0.66 * 10.0;
-
     const double rate3 = fastRateTable.lookup (timeMs);
-    lfo3.setRate (rate3);
-    lfo4.setRate (rate3 * 1.15 * 0.875);
-    lfo3.depth = lfo1.depth.load();
-    lfo4.depth = lfo2.depth.load();
+    const double depth1 = base * 10.0;
+    const double depth2 = base * 0.66 * 10.0;
+    const double increments[4] = { lfoIncrement (rate1), lfoIncrement (rate1 * 1.15), lfoIncrement (rate3),
+                                   lfoIncrement (rate3 * 1.15 * 0.875) };
+    const double depths[4] = { depth1, depth2, depth1, depth2 };
+    for (int k = 0; k < 4; ++k)
+    {
+        lfoSettings.increment[k] = increments[k];
+        lfoSettings.depth[k] = depths[k];
+    }
 
     // Whatever the caller asks, the delay stays within what the ring was sized for.
     const double time = std::min (timeMs > minimumTime ? timeMs : minimumTime, maxTimeMs);
     const double offset = std::isfinite (offsetMs) ? std::clamp (offsetMs, -maxOffsetMs, maxOffsetMs) : 0.0;
-    delaySamples = std::max (time + offset, 0.0) * sr * 0.001;
+    settings.delaySamples = std::max (time + offset, 0.0) * sr * 0.001;
 
     const double feedback = feedbackPct > 0.0 ? std::min (feedbackPct, 200.0) : 0.0;
-    feedbackGain = feedback * 0.01;
+    settings.feedbackGain = feedback * 0.01;
 
     const double shelfDb = offsetShelfTable.lookup (offset);
-    offsetShelf.setCoefficients (designOnePoleShelf (ShelfForm::highShelf, 3000.0, sr, shelfGainFromDecibels (shelfDb)));
+    setOnePole (settings.offsetShelf, designOnePoleShelf (ShelfForm::highShelf, 3000.0, sr, shelfGainFromDecibels (shelfDb)));
 }
 
 double DelayEcho::processSample (double x, double externalModulation)
 {
+    using S = dsp::PlainStages;
     if (silenced)
         return 0.0;
 
-    // A non-finite sample would circulate in the loop and the filters for ever.
-    if (! std::isfinite (x))
-        x = 0.0;
-
     EchoCharacter& character = *characters[static_cast<size_t> (currentCharacter.load())];
 
-    const double f = character.processFeedback (lastRead * feedbackGain);
-    const double w = character.processOnWrite (f + x);
-    writeIndex = (writeIndex + 1) & mask;
-    ring[static_cast<size_t> (writeIndex)] = w;
+    const double fed = character.processFeedback (S::echoFeedback (settings, state));
+    S::ringWrite (ring, ring.writeIndex, character.processOnWrite (fed + S::finiteOrZero (x)));
 
-    double m;
-    if (externalModulation == noModulation)
-    {
-        const double s2 = lfo2.step (1.0);
-        const double s1 = lfo1.step (1.0 + 0.1 * lfo2.depth * s2);
-        const double s4 = lfo4.step (1.0);
-        const double s3 = lfo3.step (1.0 + 0.075 * lfo4.depth * s4);
-        m = 0.35 * lfo3.depth * s3 + lfo1.depth * s1;
-    }
-    else
-    {
-        m = std::isfinite (externalModulation) ? externalModulation : 0.0;
-    }
-    modulation = m;
-
-    // The read never leaves the ring, however far the modulation swings.
-    double target = m + delaySamples;
-    target = target > 0.0 ? target : 0.0;
-    target = target < maxReadPosition ? target : maxReadPosition;
-    readPosition += (target - readPosition) * readK;
-
-    const int i = static_cast<int> (readPosition);
-    const double frac = readPosition - i;
-    const double a = ring[static_cast<size_t> ((writeIndex - i - 1) & mask)];
-    const double b = ring[static_cast<size_t> ((writeIndex - i) & mask)];
-    const double y = b + (a - b) * frac;
-    lastRead = y;
-
-    return character.processOutput (offsetShelf.process (y));
+    const double m = externalModulation == noModulation ? S::lfoModulation (lfoSettings, lfoState)
+                                                        : S::finiteOrZero (externalModulation);
+    const double position = S::glide (settings, state, m);
+    const int whole = static_cast<int> (position);
+    const auto pair = S::ringPair (ring, (ring.writeIndex - whole - 1) & ring.mask);
+    return character.processOutput (S::interpolate (settings, state, pair[0], pair[1], position - whole));
 }
 
 void DelayEcho::setCharacters (double lowCutHz, double tone, bool saturationOn, bool drive)

@@ -10,6 +10,7 @@
 
 #include "effect/dsp/BreakpointTable.h"
 #include "effect/dsp/EchoCharacter.h"
+#include "effect/dsp/EchoStages.h"
 #include "effect/dsp/OnePoleDF1.h"
 #include "framework/Relaxed.h"
 
@@ -21,7 +22,7 @@ class DelayEcho
 public:
     // External modulation equal to this (the smallest positive normal double) means
     // "none": the line runs its own LFOs.
-    static constexpr double noModulation = 2.2250738585072014e-308;
+    static constexpr double noModulation = dsp::noModulation;
 
     // The longest delay the parameters can ask for: the longest "Time", the widest
     // "LR Offset", and the LFOs' widest swing at full modulation (about 850 samples),
@@ -49,7 +50,7 @@ public:
 
     // Modulation (in samples) used at the last sample; the right line takes the
     // left line's as its external modulation.
-    double getModulation() const { return modulation; }
+    double getModulation() const { return state.modulation; }
 
     // Sets every character and makes the first one current.
     void setCharacters (double lowCutHz, double tone, bool saturationOn, bool drive);
@@ -62,72 +63,42 @@ public:
 
     // For inspection.
     double getSampleRate() const { return sampleRate; }
-    double getDelaySamples() const { return delaySamples; }
-    double getFeedbackGain() const { return feedbackGain; }
-    double getReadPosition() const { return readPosition; }
+    double getDelaySamples() const { return settings.delaySamples; }
+    double getFeedbackGain() const { return settings.feedbackGain; }
+    double getReadPosition() const { return state.readPosition; }
     int getRingLength() const { return ringLength; }
     bool isSilenced() const { return silenced; }
-    const OnePoleDF1& getOffsetShelf() const { return offsetShelf; }
+    OnePoleDF1 getOffsetShelf() const { return OnePoleDF1 (settings.offsetShelf, sampleRate); }
 
     static int ringLengthFor (double sampleRate);
 
+    // For a path that runs the line elsewhere for a while (the block kernel): the
+    // settings it reads, and the states it takes and hands back.
+    const dsp::EchoSettings<Relaxed<double>>& getSettings() const { return settings; }
+    const dsp::LfoSettings<Relaxed<double>>& getLfoSettings() const { return lfoSettings; }
+    dsp::EchoState<double>& getState() { return state; }
+    dsp::LfoState<double>& getLfoState() { return lfoState; }
+    dsp::Ring& getRing() { return ring; }
+
 private:
-    // The block kernel runs the line on copies of its state and settings.
-    friend class StereoEchoKernel;
+    double lfoIncrement (double hz) const { return hz / sampleRate.load() * 4.0; }
 
-    struct Lfo
-    {
-        Relaxed<double> sampleRate { 44100.0 };
-        Relaxed<double> depth { 0.0 };
-        Relaxed<double> increment { 0.0 };
-        Relaxed<double> rate { 0.0 };
-        double phase = 0.0;
-
-        void setRate (double hz)
-        {
-            rate = hz;
-            increment = hz / sampleRate.load() * 4.0;
-        }
-
-        // One cycle spans 4; the phase is wrapped at the top only.
-        double step (double factor)
-        {
-            double p = phase + increment * factor;
-            if (p > 2.0)
-                p -= 4.0;
-            phase = p;
-            const double t = 2.0 * (2.0 - (p < 0.0 ? -p : p)) * p;
-            return t * (t * t + 27.0) / (9.0 * t * t + 27.0);
-        }
-    };
-
-    double modulation = 0.0;
     Relaxed<double> sampleRate { 44100.0 };
-    Relaxed<double> delaySamples { -1.0 };
-    Relaxed<double> feedbackGain { 0.3 };
-    double lastRead = 0.0;
+    dsp::EchoSettings<Relaxed<double>> settings;
+    dsp::EchoState<double> state {};
 
-    std::unique_ptr<double[]> ring;
+    std::unique_ptr<double[]> ringStorage;
     int ringLength = 0;
-    int writeIndex = 0;
-    int mask = 0;
-    double maxReadPosition = 0.0;
+    dsp::Ring ring;
     bool silenced = true;
 
-    double readPosition = 0.0;
     double readCutoff = 1000.0;
-    double readK = 0.1;
-
-    OnePoleDF1 offsetShelf;
 
     std::vector<std::unique_ptr<EchoCharacter>> characters;
     Relaxed<int> currentCharacter { 0 };
 
-    Lfo lfo1, lfo2, lfo3, lfo4;
+    dsp::LfoSettings<Relaxed<double>> lfoSettings;
+    dsp::LfoState<double> lfoState {};
 
-    BreakpointTable depthBaseTable;
-    BreakpointTable slowRateTable;
-    BreakpointTable fastRateTable;
-    BreakpointTable minimumTimeTable;
-    BreakpointTable offsetShelfTable;
+    BreakpointTable depthBaseTable, slowRateTable, fastRateTable, minimumTimeTable, offsetShelfTable;
 };

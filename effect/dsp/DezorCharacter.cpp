@@ -8,7 +8,7 @@
 
 namespace
 {
-void setTwoPoles (TwoPolesDF1& filter, double b0, double b1, double b2, double a1, double a2)
+void setTwoPoles (dsp::TwoPolesCoefficients<Relaxed<double>>& filter, double b0, double b1, double b2, double a1, double a2)
 {
     // A design that broke down must not reach the audio path.
     const bool usable = std::isfinite (b0) && std::isfinite (b1) && std::isfinite (b2)
@@ -56,7 +56,7 @@ DezorCharacter::DezorCharacter() = default;
 void DezorCharacter::setToneSmootherRate (double rate)
 {
     toneGainRate = rate;
-    toneGainK = dsp::smoothingCoefficient (toneGainCutoff, rate);
+    settings.toneGainK = dsp::smoothingCoefficient (toneGainCutoff, rate);
 }
 
 void DezorCharacter::reset (double newSampleRate)
@@ -65,21 +65,20 @@ void DezorCharacter::reset (double newSampleRate)
     if (toneGainRate.load() != newSampleRate)
         setToneSmootherRate (newSampleRate);
 
-    lowPass.reset (newSampleRate);
-    peaking.reset (newSampleRate);
-    lowCut.reset (newSampleRate);
-    saturation.reset (newSampleRate);
-    feedbackHighShelf.reset (newSampleRate);
-    feedbackLowShelf.reset (newSampleRate);
+    // Every filter and the saturation fall silent; the tone gain glides on.
+    const double toneGain = state.toneGain;
+    state = {};
+    state.toneGain = toneGain;
+    DezorSaturation::design (settings.saturation, newSampleRate);
 }
 
 void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bool drive)
 {
     const double sr = sampleRate;
 
-    feedbackGain = (newSaturationOn && drive) ? fmath::expd (driveFeedbackDb * dsp::decibelToNeper) : 1.0;
-    saturation.inputGain = fmath::expd ((drive ? driveSaturationInputDb : cleanSaturationInputDb) * dsp::decibelToNeper);
-    saturation.outputGain = fmath::expd ((drive ? driveSaturationOutputDb : cleanSaturationOutputDb) * dsp::decibelToNeper);
+    settings.feedbackGain = (newSaturationOn && drive) ? fmath::expd (driveFeedbackDb * dsp::decibelToNeper) : 1.0;
+    settings.saturation.inputGain = fmath::expd ((drive ? driveSaturationInputDb : cleanSaturationInputDb) * dsp::decibelToNeper);
+    settings.saturation.outputGain = fmath::expd ((drive ? driveSaturationOutputDb : cleanSaturationOutputDb) * dsp::decibelToNeper);
     saturationOn = newSaturationOn;
 
     // Low-cut high-pass.
@@ -92,12 +91,12 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
             const double alpha = std::sin (w) / (2.0 * Q);
             const double cosw = std::cos (w);
             const double b0 = (1.0 + cosw) / 2.0 / (1.0 + alpha);
-            setTwoPoles (lowCut, b0, -(1.0 + cosw) / (1.0 + alpha), b0,
+            setTwoPoles (settings.lowCut, b0, -(1.0 + cosw) / (1.0 + alpha), b0,
                          -2.0 * cosw / (1.0 + alpha), (1.0 - alpha) / (1.0 + alpha));
         }
         else
         {
-            setTwoPoles (lowCut, 1.0, 0.0, 0.0, 0.0, 0.0);
+            setTwoPoles (settings.lowCut, 1.0, 0.0, 0.0, 0.0, 0.0);
         }
     }
 
@@ -125,7 +124,7 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
         const double A1 = (1.0 - a1 + a2) * (1.0 - a1 + a2);
         const double B1 = ((A1 * phi1 + A0 * phi0 - 16.0 * a2 * phi0 * phi1) * Q * Q - A0 * phi0) / phi1;
         const double b0 = (std::sqrt (A0) + std::sqrt (B1)) / 2.0;
-        setTwoPoles (lowPass, b0, std::sqrt (A0) - b0, 0.0, a1, a2);
+        setTwoPoles (settings.lowPass, b0, std::sqrt (A0) - b0, 0.0, a1, a2);
     }
 
     // Matched second-order peaking filter.
@@ -156,15 +155,15 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
         const double s1 = std::sqrt (4.0 * (phi1 - phi0) * B2 + A0 + R2);
         const double W = (s0 + s1) / 2.0;
         const double b0 = (W + std::sqrt (W * W + B2)) / 2.0;
-        setTwoPoles (peaking, b0, (s0 - s1) / 2.0, -B2 / (4.0 * b0), a1, a2);
+        setTwoPoles (settings.peaking, b0, (s0 - s1) / 2.0, -B2 / (4.0 * b0), a1, a2);
     }
 
     toneGainCutoff = toneGainHz;
     setToneSmootherRate (toneGainRate);
-    toneGainTarget = fmath::expd (toneDb * dsp::decibelToNeper);
+    settings.toneGainTarget = fmath::expd (toneDb * dsp::decibelToNeper);
 
-    feedbackHighShelf.setCoefficients (designOnePoleShelf (ShelfForm::highShelf, feedbackHighShelfHz, sr, shelfGainFromDecibels (feedbackHighShelfDb)));
-    feedbackLowShelf.setCoefficients (designOnePoleShelf (ShelfForm::lowShelf, feedbackLowShelfHz, sr, shelfGainFromDecibels (feedbackLowShelfDb)));
+    setOnePole (settings.feedbackHighShelf, designOnePoleShelf (ShelfForm::highShelf, feedbackHighShelfHz, sr, shelfGainFromDecibels (feedbackHighShelfDb)));
+    setOnePole (settings.feedbackLowShelf, designOnePoleShelf (ShelfForm::lowShelf, feedbackLowShelfHz, sr, shelfGainFromDecibels (feedbackLowShelfDb)));
 
-    outputGain = fmath::expd (outputDb * dsp::decibelToNeper);
+    settings.outputGain = fmath::expd (outputDb * dsp::decibelToNeper);
 }

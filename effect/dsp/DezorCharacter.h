@@ -17,17 +17,13 @@ public:
     // Drive takes some feedback away, so that the driven loop does not run away.
     static constexpr double driveFeedbackDb = -5.0;
     // The clipper's input and make-up gains, driven and clean.
-    static constexpr double driveSaturationInputDb = 16.5;
-    static constexpr double driveSaturationOutputDb = -11.5;
-    static constexpr double cleanSaturationInputDb = 2.0;
-    static constexpr double cleanSaturationOutputDb = -2.0;
+    static constexpr double driveSaturationInputDb = 16.5, driveSaturationOutputDb = -11.5;
+    static constexpr double cleanSaturationInputDb = 2.0, cleanSaturationOutputDb = -2.0;
     static constexpr double outputDb = 1.0;
 
     // The feedback path's shelves.
-    static constexpr double feedbackHighShelfHz = 5200.0;
-    static constexpr double feedbackHighShelfDb = -1.0;
-    static constexpr double feedbackLowShelfHz = 800.0;
-    static constexpr double feedbackLowShelfDb = -0.25;
+    static constexpr double feedbackHighShelfHz = 5200.0, feedbackHighShelfDb = -1.0;
+    static constexpr double feedbackLowShelfHz = 800.0, feedbackLowShelfDb = -0.25;
 
     // The tone gain glides at this cut-off; before the first set() it moves fast.
     static constexpr double toneGainHz = 5.0;
@@ -39,60 +35,44 @@ public:
 
     double processOnWrite (double x) override
     {
-        double y = peaking.process (x);
-        y = lowCut.process (y);
-        if (saturationOn.load())
-            y = saturation.process (y);
-        y = lowPass.process (y);
-        toneGain += (toneGainTarget - toneGain) * toneGainK;
-        return y * toneGain;
+        return saturationOn.load() ? dsp::PlainStages::characterWrite<true> (settings, state, x)
+                                   : dsp::PlainStages::characterWrite<false> (settings, state, x);
     }
 
-    double processFeedback (double x) override
-    {
-        double y = feedbackHighShelf.process (x);
-        y = feedbackLowShelf.process (y);
-        return y * feedbackGain;
-    }
+    double processFeedback (double x) override { return dsp::PlainStages::characterFeedback (settings, state, x); }
 
-    double processOutput (double x) override { return x * outputGain; }
+    double processOutput (double x) override { return dsp::PlainStages::characterOutput (settings, x); }
 
-    // For inspection.
-    const TwoPolesDF1& getPeaking() const { return peaking; }
-    const TwoPolesTDF2& getLowCut() const { return lowCut; }
-    const TwoPolesDF1& getLowPass() const { return lowPass; }
-    const OnePoleDF1& getFeedbackHighShelf() const { return feedbackHighShelf; }
-    const OnePoleDF1& getFeedbackLowShelf() const { return feedbackLowShelf; }
-    const DezorSaturation& getSaturation() const { return saturation; }
-    double getFeedbackGain() const { return feedbackGain; }
-    double getOutputGain() const { return outputGain; }
-    double getToneGainTarget() const { return toneGainTarget; }
+    // For inspection: the filters and the saturation on copies of the settings.
+    TwoPolesDF1 getPeaking() const { return TwoPolesDF1 (settings.peaking, sampleRate); }
+    TwoPolesTDF2 getLowCut() const { return TwoPolesTDF2 (settings.lowCut, sampleRate); }
+    TwoPolesDF1 getLowPass() const { return TwoPolesDF1 (settings.lowPass, sampleRate); }
+    OnePoleDF1 getFeedbackHighShelf() const { return OnePoleDF1 (settings.feedbackHighShelf, sampleRate); }
+    OnePoleDF1 getFeedbackLowShelf() const { return OnePoleDF1 (settings.feedbackLowShelf, sampleRate); }
+    DezorSaturation getSaturation() const { return DezorSaturation (settings.saturation, sampleRate); }
+    double getFeedbackGain() const { return settings.feedbackGain; }
+    double getOutputGain() const { return settings.outputGain; }
+    double getToneGainTarget() const { return settings.toneGainTarget; }
     bool isSaturationOn() const { return saturationOn.load(); }
+
+    // For a path that runs the character elsewhere for a while (the block kernel):
+    // the settings it reads, and the states it takes and hands back.
+    const dsp::CharacterSettings<Relaxed<double>>& getSettings() const { return settings; }
+    dsp::CharacterState<double>& getState() { return state; }
 
     static const BreakpointTable& lowCutTable();
     static const BreakpointTable& toneTable();
 
 private:
-    // The block kernel runs the line on copies of its state and settings.
-    friend class StereoEchoKernel;
-
     void setToneSmootherRate (double rate);
 
     Relaxed<double> sampleRate { 44100.0 };
 
-    // Tone gain smoother; the state starts at 0 so the write path fades in.
-    double toneGain = 0.0;
-    Relaxed<double> toneGainK { 0.1 };
+    // The tone gain's smoother; its coefficient is a setting.
     Relaxed<double> toneGainCutoff { 1000.0 };
     Relaxed<double> toneGainRate { 44100.0 };
 
-    OnePoleDF1 feedbackHighShelf, feedbackLowShelf;
-    TwoPolesDF1 lowPass, peaking;
-    TwoPolesTDF2 lowCut;
-    DezorSaturation saturation;
-
-    Relaxed<double> toneGainTarget { 1.0 };
-    Relaxed<double> outputGain { 1.0 };
-    Relaxed<double> feedbackGain { 1.0 };
+    dsp::CharacterSettings<Relaxed<double>> settings;
+    dsp::CharacterState<double> state {};
     Relaxed<bool> saturationOn { true };
 };

@@ -6,36 +6,19 @@
 void DezorSaturation::reset (double newSampleRate)
 {
     sampleRate = newSampleRate;
-    preShelf.reset (sampleRate);
-    postShelf.reset (sampleRate);
-
     // Every state goes, so that nothing from before the reset can ring on.
-    memorySmoothed = envelope = dc = previous = memory = 0.0;
-
-    kMemory = dsp::smoothingCoefficient (memoryHz, sampleRate);
-    kEnvelope = dsp::smoothingCoefficient (envelopeHz, sampleRate);
-    kDc = dsp::smoothingCoefficient (dcHz, sampleRate);
-
-    preShelf.setCoefficients (designOnePoleShelf (ShelfForm::lowShelf, preShelfHz, sampleRate, shelfGainFromDecibels (preShelfDb)),
-                              fmath::expd (preShelfMakeUpDb * dsp::decibelToNeper));
-    postShelf.setCoefficients (designOnePoleShelf (ShelfForm::lowShelf, postShelfHz, sampleRate, shelfGainFromDecibels (postShelfDb)),
-                               fmath::expd (postShelfMakeUpDb * dsp::decibelToNeper));
+    state = {};
+    design (*this, sampleRate);
 }
 
-double DezorSaturation::process (double x)
+void DezorSaturation::design (dsp::SaturationSettings<Relaxed<double>>& s, double rate)
 {
-    const double u = x * inputGain;
-    envelope += (previous * previous - envelope) * kEnvelope;
-    const double pre = preShelf.process (u);
+    s.kMemory = dsp::smoothingCoefficient (memoryHz, rate);
+    s.kEnvelope = dsp::smoothingCoefficient (envelopeHz, rate);
+    s.kDc = dsp::smoothingCoefficient (dcHz, rate);
 
-    const double z = (pre - memory) - 0.4 * previous * envelope - 0.15 * envelope;
-    const double v = 0.85 * memory + clip (z);
-
-    memorySmoothed += (v - memorySmoothed) * kMemory;
-    memory = 0.75 * memorySmoothed;
-
-    const double post = postShelf.process (v);
-    previous = post;
-    dc += (post - dc) * kDc;
-    return (post - dc) * outputGain;
+    setOnePole (s.preShelf, designOnePoleShelf (ShelfForm::lowShelf, preShelfHz, rate, shelfGainFromDecibels (preShelfDb)),
+                fmath::expd (preShelfMakeUpDb * dsp::decibelToNeper));
+    setOnePole (s.postShelf, designOnePoleShelf (ShelfForm::lowShelf, postShelfHz, rate, shelfGainFromDecibels (postShelfDb)),
+                fmath::expd (postShelfMakeUpDb * dsp::decibelToNeper));
 }

@@ -1,58 +1,51 @@
 #pragma once
 
+#include "effect/dsp/EchoStages.h"
 #include "effect/dsp/Effect.h"
 #include "effect/dsp/OnePoleDF1.h"
 #include "framework/Relaxed.h"
 
 // The saturation stage on the write path: a soft clipper between shelves, with a
-// memory, an envelope of its own output and a DC tracker.
-class DezorSaturation final : public Effect
+// memory, an envelope of its own output and a DC tracker. Its settings are its public
+// fields: inputGain and outputGain are set by the owning character.
+class DezorSaturation final : public Effect, public dsp::SaturationSettings<Relaxed<double>>
 {
 public:
-    static constexpr double clipLimit = 0.9892335545547122;
-    static constexpr double clipKnee = 2.9208486;
+    static constexpr double clipLimit = dsp::PlainStages::clipLimit, clipKnee = dsp::PlainStages::clipKnee;
 
     // The shelves around the clipper: a low boost before it and a low cut after it,
     // with make-up gains that leave the clean path about level.
-    static constexpr double preShelfHz = 900.0;
-    static constexpr double preShelfDb = 3.0;
-    static constexpr double preShelfMakeUpDb = -1.5;
-    static constexpr double postShelfHz = 1366.0;
-    static constexpr double postShelfDb = -3.0;
-    static constexpr double postShelfMakeUpDb = 1.5;
+    static constexpr double preShelfHz = 900.0, preShelfDb = 3.0, preShelfMakeUpDb = -1.5;
+    static constexpr double postShelfHz = 1366.0, postShelfDb = -3.0, postShelfMakeUpDb = 1.5;
 
     // Cut-offs of the memory smoother, the output envelope and the DC tracker.
-    static constexpr double memoryHz = 250.0;
-    static constexpr double envelopeHz = 6.0;
-    static constexpr double dcHz = 10.0;
+    static constexpr double memoryHz = 250.0, envelopeHz = 6.0, dcHz = 10.0;
 
-    void reset (double sampleRate) override;
-    double process (double x) override;
+    DezorSaturation() = default;
 
-    // The clip curve; it meets ±clipLimit with zero slope at ±clipKnee.
-    static double clip (double z)
+    // A saturation on a copy of an owner's settings, silent, for inspection.
+    DezorSaturation (const dsp::SaturationSettings<Relaxed<double>>& settings, double rate)
+        : dsp::SaturationSettings<Relaxed<double>> (settings), sampleRate (rate)
     {
-        if (z > clipKnee)
-            return clipLimit;
-        if (z < -clipKnee)
-            return -clipLimit;
-        return z * 0.1071000671 + z / (0.37011709966 * z * z + 1.1605589854);
     }
 
-    const OnePoleDF1& getPreShelf() const { return preShelf; }
-    const OnePoleDF1& getPostShelf() const { return postShelf; }
+    void reset (double sampleRate) override;
 
-    // Set by the owning character.
-    Relaxed<double> inputGain { 1.0 };
-    Relaxed<double> outputGain { 1.0 };
+    double process (double x) override
+    {
+        return dsp::PlainStages::saturationLoop (*this, state, dsp::PlainStages::saturationInput (*this, state, x));
+    }
+
+    // The clip curve; it meets ±clipLimit with zero slope at ±clipKnee.
+    static double clip (double z) { return dsp::PlainStages::clip (z); }
+
+    OnePoleDF1 getPreShelf() const { return OnePoleDF1 (preShelf, sampleRate); }
+    OnePoleDF1 getPostShelf() const { return OnePoleDF1 (postShelf, sampleRate); }
+
+    // The smoothers and shelves of a saturation for a sample rate; the gains stay.
+    static void design (dsp::SaturationSettings<Relaxed<double>>& settings, double sampleRate);
 
 private:
-    // The block kernel runs the line on copies of its state and settings.
-    friend class StereoEchoKernel;
-
-    OnePoleDF1 preShelf, postShelf;
     double sampleRate = 44100.0;
-    double kMemory = 0.0, kEnvelope = 0.0, kDc = 0.0;
-    double memorySmoothed = 0.0, envelope = 0.0, dc = 0.0;
-    double previous = 0.0, memory = 0.0;
+    dsp::SaturationState<double> state {};
 };

@@ -19,9 +19,12 @@ inline double smoothingCoefficient (double cutoffHz, double sampleRate)
     return 1.0 - std::exp (-twoPi * cutoffHz / sampleRate);
 }
 
-// e^(-jw) at a frequency, for frequency responses.
-inline std::complex<double> unitDelay (double frequency, double sampleRate)
+// |b0 + b1 z + b2 z²| / |1 + a1 z + a2 z²| at z = e^(-jw): a filter's magnitude at a
+// frequency.
+inline double magnitude (double frequency, double sampleRate, double b0, double b1, double b2, double a1, double a2)
 {
-    return std::polar (1.0, -twoPi * frequency / sampleRate);
+    const auto z1 = std::polar (1.0, -twoPi * frequency / sampleRate);
+    const auto z2 = z1 * z1;
+    return std::abs ((b0 + b1 * z1 + b2 * z2) / (1.0 + a1 * z1 + a2 * z2));
 }
 } // namespace dsp

@@ -18,13 +18,6 @@ struct LevelMeter
 
     void prepare (double sampleRate, double meterMass);
 
-    void add (double level) noexcept
-    {
-        sum += level;
-        if (++count >= period)
-            update();
-    }
-
     void update() noexcept;
     double getValue() const noexcept { return value.load(); }
 

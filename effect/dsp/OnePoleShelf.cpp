@@ -4,9 +4,9 @@
 #include <cmath>
 
 
-OnePoleCoefficients designOnePoleShelf (ShelfForm form, double cornerHz, double sampleRate, double gain)
+dsp::OnePoleCoefficients<double> designOnePoleShelf (ShelfForm form, double cornerHz, double sampleRate, double gain)
 {
-    const OnePoleCoefficients passThrough;
+    const dsp::OnePoleCoefficients<double> passThrough;
 
     // At a gain of 1 both matching points coincide and the design divides 0 by 0;
     // a flat shelf is exactly a pass-through.
@@ -32,7 +32,7 @@ OnePoleCoefficients designOnePoleShelf (ShelfForm form, double cornerHz, double 
     const double pole = 0.5 - 0.5 * std::sqrt (d);
     const double zero = 0.5 - 0.5 * std::sqrt (m[1] * d + q);
 
-    OnePoleCoefficients c;
+    dsp::OnePoleCoefficients<double> c;
     c.a1 = pole / (1.0 - pole);
     c.b0 = (1.0 - zero) / (1.0 - pole);
     c.b1 = zero / (1.0 - pole);

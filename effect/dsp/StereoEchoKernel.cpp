@@ -3,48 +3,49 @@
 #include "effect/dsp/DelayEcho.h"
 #include "effect/dsp/DezorCharacter.h"
 #include "effect/dsp/LevelMeter.h"
-#include "effect/dsp/StereoEchoBlock.h"
+
+using echokernel::v2d;
 
 namespace
 {
-void readFilter (const OnePoleDF1& f, int lane, double* b0, double* b1, double* a1, double* x1, double* y1)
-{
-    b0[lane] = f.b0;
-    b1[lane] = f.b1;
-    a1[lane] = f.a1;
-    x1[lane] = f.x1;
-    y1[lane] = f.y1;
-}
+// The kernel's structs and the lines' are the same stage structs, every field of one
+// type: lanes in the kernel's, a double or a Relaxed<double> in the lines'. So a struct
+// moves lane by lane, field after field, whatever it holds.
+template <template <typename> class S>
+constexpr int numFields = sizeof (S<double>) / sizeof (double);
 
-void readFilter (const TwoPolesDF1& f, int lane, double* b0, double* b1, double* b2, double* a1, double* a2)
-{
-    b0[lane] = f.b0;
-    b1[lane] = f.b1;
-    b2[lane] = f.b2;
-    a1[lane] = f.a1;
-    a2[lane] = f.a2;
-}
+double laneOf (double x, int) { return x; }
+double laneOf (const Relaxed<double>& x, int) { return x.load(); }
+double laneOf (v2d x, int lane) { return x[lane]; }
+void setLane (double& x, int, double value) { x = value; }
+void setLane (v2d& x, int lane, double value) { x[lane] = value; }
 
-void writeState (OnePoleDF1& f, int lane, const double* x1, const double* y1)
+// One lane of a struct into another of its kind; a struct of doubles or of Relaxed
+// values has one lane.
+template <template <typename> class S, typename To, typename From>
+void copyLane (S<To>& to, const S<From>& from, int lane)
 {
-    f.x1 = x1[lane];
-    f.y1 = y1[lane];
+    static_assert (sizeof (S<To>) == numFields<S> * sizeof (To) && sizeof (S<From>) == numFields<S> * sizeof (From),
+                   "every field of one type");
+    auto* toFields = reinterpret_cast<To*> (&to);
+    auto* fromFields = reinterpret_cast<const From*> (&from);
+    for (int k = 0; k < numFields<S>; ++k)
+        setLane (toFields[k], lane, laneOf (fromFields[k], lane));
 }
 } // namespace
 
 bool StereoEchoKernel::isSupported (Variant v)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
+    const bool fma = __builtin_cpu_supports ("fma");
     switch (v)
     {
         case Variant::perSample:
-        case Variant::baseline:
-            return true;
-        case Variant::avx2:
-            return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        case Variant::baseline: return true;
+        case Variant::avx2: return fma && __builtin_cpu_supports ("avx2");
         case Variant::avx512:
-            return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq")
-                   && __builtin_cpu_supports ("avx512vl") && __builtin_cpu_supports ("fma");
+            return fma && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq")
+                   && __builtin_cpu_supports ("avx512vl");
     }
     return false;
 #else
@@ -72,181 +73,106 @@ const char* StereoEchoKernel::getName (Variant v)
     return "?";
 }
 
-void StereoEchoKernel::prepare (Variant v)
+void StereoEchoKernel::prepare (Variant v, DelayEcho& left, DelayEcho& right)
 {
+    handBack();
     variant.store (static_cast<int> (isSupported (v) ? v : fastest()));
+    lines[0] = &left;
+    lines[1] = &right;
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        characterIndex[lane] = lines[lane]->getCurrentCharacter();
+        characters[lane] = dynamic_cast<DezorCharacter*> (&lines[lane]->getCharacter (characterIndex[lane]));
+    }
 }
 
-bool StereoEchoKernel::process (DelayEcho& left, DelayEcho& right, const Mix& mix, double& outputGain,
-                                LevelMeter& inputMeter, LevelMeter& outputMeter, float* ch0, float* ch1,
-                                int numFrames, bool stereoIn) const
+bool StereoEchoKernel::canRun() const
 {
-    return run (left, right, mix, outputGain, inputMeter, outputMeter, ch0, ch1, numFrames, stereoIn);
+    if (getVariant() == Variant::perSample || lines[0] == nullptr)
+        return false;
+    for (int lane = 0; lane < 2; ++lane)
+        if (characters[lane] == nullptr || lines[lane]->isSilenced()
+            || lines[lane]->getCurrentCharacter() != characterIndex[lane])
+            return false;
+    return characters[0]->isSaturationOn() == characters[1]->isSaturationOn();
 }
 
-bool StereoEchoKernel::process (DelayEcho& left, DelayEcho& right, const Mix& mix, double& outputGain,
-                                LevelMeter& inputMeter, LevelMeter& outputMeter, double* ch0, double* ch1,
-                                int numFrames, bool stereoIn) const
+void StereoEchoKernel::readSettings (const Mix& mix)
 {
-    return run (left, right, mix, outputGain, inputMeter, outputMeter, ch0, ch1, numFrames, stereoIn);
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        copyLane (lanes.echo, lines[lane]->getSettings(), lane);
+        copyLane (lanes.character, characters[lane]->getSettings(), lane);
+        copyLane (lanes.lfo[lane], lines[lane]->getLfoSettings(), lane);
+    }
+    lanes.saturationOn = characters[0]->isSaturationOn();
+    lanes.wet = v2d { mix.wetL, mix.wetR };
+    lanes.dry = v2d { mix.dryL, mix.dryR };
+    lanes.gainTarget = mix.gainTarget;
+    lanes.gainK = mix.gainK;
+}
+
+void StereoEchoKernel::moveStates (bool toKernel)
+{
+    const auto move = [toKernel] (auto& kernelSide, auto& lineSide, int lane)
+    {
+        if (toKernel)
+            copyLane (kernelSide, lineSide, lane);
+        else
+            copyLane (lineSide, kernelSide, lane);
+    };
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        move (lanes.echoState, lines[lane]->getState(), lane);
+        move (lanes.characterState, characters[lane]->getState(), lane);
+        move (lanes.lfoState[lane], lines[lane]->getLfoState(), lane);
+        // The ring goes as it is: only its write position moves.
+        if (toKernel)
+            lanes.ring[lane] = lines[lane]->getRing();
+        else
+            lines[lane]->getRing() = lanes.ring[lane];
+    }
+    holding = toKernel;
+}
+
+void StereoEchoKernel::handBack()
+{
+    if (holding)
+        moveStates (false);
 }
 
 template <typename Sample>
-bool StereoEchoKernel::run (DelayEcho& left, DelayEcho& right, const Mix& mix, double& outputGain,
-                            LevelMeter& inputMeter, LevelMeter& outputMeter, Sample* ch0, Sample* ch1, int numFrames,
-                            bool stereoIn) const
+bool StereoEchoKernel::process (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter,
+                                Sample* ch0, Sample* ch1, int numFrames, bool stereoIn)
 {
-    const auto v = getVariant();
-    if (v == Variant::perSample || left.silenced || right.silenced || numFrames <= 0)
-        return false;
-
-    DelayEcho* const lines[2] = { &left, &right };
-    DezorCharacter* characters[2];
-    for (int lane = 0; lane < 2; ++lane)
+    if (numFrames <= 0 || ! canRun())
     {
-        auto& line = *lines[lane];
-        const int index = line.currentCharacter.load();
-        if (index < 0 || index >= line.getNumCharacters())
-            return false;
-        characters[lane] = dynamic_cast<DezorCharacter*> (line.characters[static_cast<size_t> (index)].get());
-        if (characters[lane] == nullptr)
-            return false;
-    }
-    const bool saturationOn = characters[0]->saturationOn.load();
-    if (characters[1]->saturationOn.load() != saturationOn)
+        handBack();
         return false;
-
-    // Settings and states in, each setting read once for the whole block.
-    echokernel::Lanes s;
-    s.saturationOn = saturationOn;
-    for (int lane = 0; lane < 2; ++lane)
-    {
-        const DelayEcho& line = *lines[lane];
-        const DezorCharacter& c = *characters[lane];
-
-        s.feedbackGain[lane] = line.feedbackGain;
-        s.delaySamples[lane] = line.delaySamples;
-        s.readK[lane] = line.readK;
-        s.maxReadPosition[lane] = line.maxReadPosition;
-        s.lastRead[lane] = line.lastRead;
-        s.readPosition[lane] = line.readPosition;
-        s.modulation[lane] = line.modulation;
-        s.ring[lane] = line.ring.get();
-        s.writeIndex[lane] = line.writeIndex;
-        s.mask[lane] = line.mask;
-
-        readFilter (c.feedbackHighShelf, lane, s.feedbackHighB0, s.feedbackHighB1, s.feedbackHighA1, s.feedbackHighX1, s.feedbackHighY1);
-        readFilter (c.feedbackLowShelf, lane, s.feedbackLowB0, s.feedbackLowB1, s.feedbackLowA1, s.feedbackLowX1, s.feedbackLowY1);
-        s.characterFeedbackGain[lane] = c.feedbackGain;
-
-        readFilter (c.peaking, lane, s.peakingB0, s.peakingB1, s.peakingB2, s.peakingA1, s.peakingA2);
-        s.peakingX1[lane] = c.peaking.x1;
-        s.peakingX2[lane] = c.peaking.x2;
-        s.peakingY1[lane] = c.peaking.y1;
-        s.peakingY2[lane] = c.peaking.y2;
-
-        readFilter (c.lowCut, lane, s.lowCutB0, s.lowCutB1, s.lowCutB2, s.lowCutA1, s.lowCutA2);
-        s.lowCutS1[lane] = c.lowCut.x1;
-        s.lowCutS2[lane] = c.lowCut.x2;
-
-        const DezorSaturation& sat = c.saturation;
-        s.saturationInputGain[lane] = sat.inputGain;
-        s.saturationOutputGain[lane] = sat.outputGain;
-        s.saturationKMemory[lane] = sat.kMemory;
-        s.saturationKEnvelope[lane] = sat.kEnvelope;
-        s.saturationKDc[lane] = sat.kDc;
-        readFilter (sat.preShelf, lane, s.preShelfB0, s.preShelfB1, s.preShelfA1, s.preShelfX1, s.preShelfY1);
-        readFilter (sat.postShelf, lane, s.postShelfB0, s.postShelfB1, s.postShelfA1, s.postShelfX1, s.postShelfY1);
-        s.saturationMemorySmoothed[lane] = sat.memorySmoothed;
-        s.saturationEnvelope[lane] = sat.envelope;
-        s.saturationDc[lane] = sat.dc;
-        s.saturationPrevious[lane] = sat.previous;
-        s.saturationMemory[lane] = sat.memory;
-
-        readFilter (c.lowPass, lane, s.lowPassB0, s.lowPassB1, s.lowPassB2, s.lowPassA1, s.lowPassA2);
-        s.lowPassX1[lane] = c.lowPass.x1;
-        s.lowPassX2[lane] = c.lowPass.x2;
-        s.lowPassY1[lane] = c.lowPass.y1;
-        s.lowPassY2[lane] = c.lowPass.y2;
-        s.toneGainTarget[lane] = c.toneGainTarget;
-        s.toneGainK[lane] = c.toneGainK;
-        s.toneGain[lane] = c.toneGain;
-
-        readFilter (line.offsetShelf, lane, s.offsetShelfB0, s.offsetShelfB1, s.offsetShelfA1, s.offsetShelfX1, s.offsetShelfY1);
-        s.characterOutputGain[lane] = c.outputGain;
-
-        echokernel::LfoBank& bank = lane == 0 ? s.leftLfos : s.rightLfos;
-        const DelayEcho::Lfo* lfos[4] = { &line.lfo1, &line.lfo2, &line.lfo3, &line.lfo4 };
-        for (int k = 0; k < 4; ++k)
-        {
-            bank.phase[k] = lfos[k]->phase;
-            bank.increment[k] = lfos[k]->increment;
-            bank.depth[k] = lfos[k]->depth;
-        }
     }
 
-    echokernel::Module m;
-    m.wet[0] = mix.wetL;
-    m.wet[1] = mix.wetR;
-    m.dry[0] = mix.dryL;
-    m.dry[1] = mix.dryR;
-    m.gainTarget = mix.gainTarget;
-    m.gainK = mix.gainK;
-    m.gain = outputGain;
-    m.inputMeter = &inputMeter;
-    m.outputMeter = &outputMeter;
-    m.stereoIn = stereoIn;
+    // The flag is taken before the settings are read, so that a change written
+    // meanwhile raises it again for the next block.
+    const bool flagged = changed.load (std::memory_order_relaxed) && changed.exchange (false, std::memory_order_acquire);
+    if (flagged || ! holding)
+        readSettings (mix);
+    if (! holding)
+        moveStates (true);
 
-    switch (v)
+    lanes.gain = outputGain;
+    lanes.inputMeter = &inputMeter;
+    lanes.outputMeter = &outputMeter;
+    lanes.stereoIn = stereoIn;
+    switch (getVariant())
     {
-        case Variant::avx512: echokernel::runAvx512 (s, m, ch0, ch1, numFrames); break;
-        case Variant::avx2: echokernel::runAvx2 (s, m, ch0, ch1, numFrames); break;
+        case Variant::avx512: echokernel::runAvx512 (lanes, ch0, ch1, numFrames); break;
+        case Variant::avx2: echokernel::runAvx2 (lanes, ch0, ch1, numFrames); break;
         case Variant::baseline:
-        case Variant::perSample: echokernel::runBaseline (s, m, ch0, ch1, numFrames); break;
+        case Variant::perSample: echokernel::runBaseline (lanes, ch0, ch1, numFrames); break;
     }
-
-    // States out.
-    outputGain = m.gain;
-    for (int lane = 0; lane < 2; ++lane)
-    {
-        DelayEcho& line = *lines[lane];
-        DezorCharacter& c = *characters[lane];
-
-        line.lastRead = s.lastRead[lane];
-        line.readPosition = s.readPosition[lane];
-        line.modulation = s.modulation[lane];
-        line.writeIndex = s.writeIndex[lane];
-
-        writeState (c.feedbackHighShelf, lane, s.feedbackHighX1, s.feedbackHighY1);
-        writeState (c.feedbackLowShelf, lane, s.feedbackLowX1, s.feedbackLowY1);
-        c.peaking.x1 = s.peakingX1[lane];
-        c.peaking.x2 = s.peakingX2[lane];
-        c.peaking.y1 = s.peakingY1[lane];
-        c.peaking.y2 = s.peakingY2[lane];
-        c.lowCut.x1 = s.lowCutS1[lane];
-        c.lowCut.x2 = s.lowCutS2[lane];
-
-        DezorSaturation& sat = c.saturation;
-        writeState (sat.preShelf, lane, s.preShelfX1, s.preShelfY1);
-        writeState (sat.postShelf, lane, s.postShelfX1, s.postShelfY1);
-        sat.memorySmoothed = s.saturationMemorySmoothed[lane];
-        sat.envelope = s.saturationEnvelope[lane];
-        sat.dc = s.saturationDc[lane];
-        sat.previous = s.saturationPrevious[lane];
-        sat.memory = s.saturationMemory[lane];
-
-        c.lowPass.x1 = s.lowPassX1[lane];
-        c.lowPass.x2 = s.lowPassX2[lane];
-        c.lowPass.y1 = s.lowPassY1[lane];
-        c.lowPass.y2 = s.lowPassY2[lane];
-        c.toneGain = s.toneGain[lane];
-
-        writeState (line.offsetShelf, lane, s.offsetShelfX1, s.offsetShelfY1);
-
-        const echokernel::LfoBank& bank = lane == 0 ? s.leftLfos : s.rightLfos;
-        DelayEcho::Lfo* lfos[4] = { &line.lfo1, &line.lfo2, &line.lfo3, &line.lfo4 };
-        for (int k = 0; k < 4; ++k)
-            lfos[k]->phase = bank.phase[k];
-    }
+    outputGain = lanes.gain;
     return true;
 }
+
+template bool StereoEchoKernel::process (const Mix&, double&, LevelMeter&, LevelMeter&, float*, float*, int, bool);
+template bool StereoEchoKernel::process (const Mix&, double&, LevelMeter&, LevelMeter&, double*, double*, int, bool);

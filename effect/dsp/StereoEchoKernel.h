@@ -1,19 +1,23 @@
 #pragma once
 
 // Both echo lines of the module, and the module's own mix, output gain and meters,
-// run in one pass over a block: the lines' states live in locals, the left and right
-// lanes share registers, the settings that other threads write are read once per
-// block, and the oscillators are stepped in a loop of their own ahead of the audio.
-// The output is the per-sample path's (DelayEcho::processSample in the module's
-// loop) bit for bit in the baseline variant; variants built for wider instruction
-// sets may differ from it by the rounding that fused multiply-adds save.
+// run in one pass over a block: the left and right lanes share registers, and the
+// oscillators are stepped in a loop of their own ahead of the audio. The kernel runs
+// the same stages as the lines' own processSample (EchoStages.h); the baseline build
+// gives the per-sample path's output bit for bit, and the builds for wider
+// instruction sets may differ from it by the rounding that fused multiply-adds save.
 //
-// The kernel is chosen once, at prepare, from what the processor can run.
+// The kernel keeps the lines' states while it runs them, and hands them back when
+// the per-sample path is to run instead. It re-reads the settings only after
+// settingsChanged(). The variant is chosen at prepare, from what the processor can run.
 
+#include "effect/dsp/StereoEchoBlock.h"
 #include "framework/Relaxed.h"
 
+#include <atomic>
+
 class DelayEcho;
-struct LevelMeter;
+class DezorCharacter;
 
 class StereoEchoKernel
 {
@@ -38,28 +42,44 @@ public:
     static Variant fastest();
     static const char* getName (Variant variant);
 
-    // Chooses the variant for the blocks to come; one the processor cannot run falls
-    // back to the fastest one it can. Call while no block is running.
-    void prepare (Variant variant);
-    void prepare() { prepare (fastest()); }
+    // Chooses the variant for the blocks to come, one the processor cannot run falling
+    // back to the fastest one it can, and takes the lines it will run with their current
+    // characters. Whatever the kernel held of the lines it had goes back to them first.
+    // Call while no block is running.
+    void prepare (Variant variant, DelayEcho& left, DelayEcho& right);
     Variant getVariant() const { return static_cast<Variant> (variant.load()); }
 
-    // Runs numFrames frames in place and returns true, or returns false having
-    // touched nothing when the kernel cannot take these lines now: no variant is
-    // chosen, a line has no ring, or the lines' current characters differ in kind or
-    // in their saturation switch. The caller then runs the per-sample path.
-    // stereoIn false: channel 0 feeds both lines and both dry paths (mono to
-    // stereo), and channel 1 is only written. outputGain is the module's smoothed
-    // gain state.
-    bool process (DelayEcho& left, DelayEcho& right, const Mix& mix, double& outputGain, LevelMeter& inputMeter,
-                  LevelMeter& outputMeter, float* ch0, float* ch1, int numFrames, bool stereoIn) const;
-    bool process (DelayEcho& left, DelayEcho& right, const Mix& mix, double& outputGain, LevelMeter& inputMeter,
-                  LevelMeter& outputMeter, double* ch0, double* ch1, int numFrames, bool stereoIn) const;
+    // The lines' or the mix's settings have changed: the next block reads them again.
+    // Any thread, after the settings are written.
+    void settingsChanged() noexcept { changed.store (true, std::memory_order_release); }
+
+    // Runs numFrames frames in place and returns true; or hands the lines their states
+    // back and returns false, having touched nothing, when it cannot run them now: no
+    // variant or no lines chosen, a line has no ring, a line's current character is not
+    // the one it took or the characters' saturation switches differ. The caller then
+    // runs the per-sample path. stereoIn false: channel 0 feeds both lines and both dry
+    // paths (mono to stereo), and channel 1 is only written. outputGain is the module's
+    // smoothed gain state. mix is read with the lines' settings.
+    template <typename Sample>
+    bool process (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter, Sample* ch0,
+                  Sample* ch1, int numFrames, bool stereoIn);
+
+    // Gives the lines the states the kernel has been running, so that their own
+    // processSample carries on from where the kernel left off. Audio thread, or while
+    // no block runs.
+    void handBack();
 
 private:
-    template <typename Sample>
-    bool run (DelayEcho& left, DelayEcho& right, const Mix& mix, double& outputGain, LevelMeter& inputMeter,
-              LevelMeter& outputMeter, Sample* ch0, Sample* ch1, int numFrames, bool stereoIn) const;
+    bool canRun() const;
+    void moveStates (bool toKernel);
+    void readSettings (const Mix& mix);
 
     Relaxed<int> variant { static_cast<int> (Variant::perSample) };
+    DelayEcho* lines[2] = { nullptr, nullptr };
+    DezorCharacter* characters[2] = { nullptr, nullptr };
+    int characterIndex[2] = { 0, 0 };
+
+    echokernel::Lanes lanes {};
+    bool holding = false;
+    std::atomic<bool> changed { true };
 };

@@ -7,11 +7,7 @@
 class TwoPolesTDF2 final : public TwoPolesDF1
 {
 public:
-    double process (double x) override
-    {
-        const double y = b0 * x + x1;
-        x1 = b1 * x - a1 * y + x2;
-        x2 = b2 * x - a2 * y;
-        return y;
-    }
+    using TwoPolesDF1::TwoPolesDF1;
+
+    double process (double x) override { return dsp::PlainStages::twoPolesTransposed (*this, state, x); }
 };

@@ -208,6 +208,84 @@ TEST (StereoEchoKernel, MatchesThePerSamplePathInDoubleBlocks)
                 expectKernelMatchesPerSamplePath<double> (variant, sw, stereoIn);
 }
 
+namespace
+{
+// Between blocks, every way the module can leave the kernel for the per-sample path
+// and come back: a change of variant, of layout, characters that differ, a silenced
+// line, a new prepare. The reference stays on the per-sample path throughout.
+struct PathSwitch
+{
+    int block;
+    const char* what;
+    void (*apply) (ZerAvoroProcessor& module, bool isSubject);
+};
+
+const PathSwitch pathSwitches[] = {
+    { 8, "variant per-sample", [] (ZerAvoroProcessor& m, bool subject) { if (subject) m.setKernelVariant (Variant::perSample); } },
+    { 16, "variant baseline", [] (ZerAvoroProcessor& m, bool subject) { if (subject) m.setKernelVariant (Variant::baseline); } },
+    { 24, "mono", [] (ZerAvoroProcessor& m, bool) { m.setPlayDetails (1, 1, rate, 512); } },
+    { 32, "mono to stereo", [] (ZerAvoroProcessor& m, bool) { m.setPlayDetails (1, 2, rate, 512); } },
+    { 40, "stereo", [] (ZerAvoroProcessor& m, bool) { m.setPlayDetails (2, 2, rate, 512); } },
+    { 48, "characters differ", [] (ZerAvoroProcessor& m, bool) { m.rightLine->setCharacters (20.0, 3.0, false, false); } },
+    { 56, "characters alike", [] (ZerAvoroProcessor& m, bool) { m.parameterChanged (m.tone); } },
+    { 64, "left line silenced", [] (ZerAvoroProcessor& m, bool) { m.leftLine->reset (1.0e9); } },
+    { 72, "left line back", [] (ZerAvoroProcessor& m, bool) { m.leftLine->reset (rate); m.parameterChanged (nullptr); } },
+    { 80, "prepared again", [] (ZerAvoroProcessor& m, bool) { m.prepareToPlay (rate, 512); } },
+};
+
+template <typename Sample>
+void expectSwitchesMidStreamKeepTheBaselineExact()
+{
+    auto reference = makeModule (2, 2, rate);
+    auto subject = makeModule (2, 2, rate);
+    reference->setKernelVariant (Variant::perSample);
+    subject->setKernelVariant (Variant::baseline);
+    for (auto* m : { reference.get(), subject.get() })
+    {
+        m->feedback->setValueNotifyingHost (130.0);
+        m->time->setValueNotifyingHost (31.0);
+        m->lrOffset->setValueNotifyingHost (-4.0);
+    }
+
+    const int blockSize = 301;
+    const auto sourceL = noise<Sample> (100 * blockSize, 31, 0.6);
+    const auto sourceR = noise<Sample> (100 * blockSize, 32, 0.6);
+    const char* last = "start";
+    double loudestEcho = 0.0;
+    for (int block = 0; block < 96; ++block)
+    {
+        for (const auto& change : pathSwitches)
+            if (change.block == block)
+            {
+                change.apply (*reference, false);
+                change.apply (*subject, true);
+                last = change.what;
+            }
+
+        Channels<Sample> in (2);
+        in[0].assign (sourceL.begin() + block * blockSize, sourceL.begin() + (block + 1) * blockSize);
+        in[1].assign (sourceR.begin() + block * blockSize, sourceR.begin() + (block + 1) * blockSize);
+        auto outRef = in, outSub = in;
+        run (*reference, outRef, blockSize);
+        run (*subject, outSub, blockSize);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_TRUE (sameBits (outRef[(size_t) ch][(size_t) i], outSub[(size_t) ch][(size_t) i]))
+                    << "after " << last << ": block " << block << " channel " << ch << " frame " << i;
+        ASSERT_TRUE (sameBits (reference->getMeterValue (1), subject->getMeterValue (1))) << "after " << last;
+        loudestEcho = std::max (loudestEcho, (double) peakOf (outSub[1]));
+    }
+    // The loop really ran: high feedback keeps the echoes loud.
+    EXPECT_GT (loudestEcho, 0.5);
+}
+} // namespace
+
+TEST (StereoEchoKernel, SwitchingToThePerSamplePathAndBackMidStreamKeepsTheBaselineBitExact)
+{
+    expectSwitchesMidStreamKeepTheBaselineExact<float>();
+    expectSwitchesMidStreamKeepTheBaselineExact<double>();
+}
+
 TEST (StereoEchoKernel, TheModuleRunsTheFastestVariantTheProcessorHasAndFallsBackFromOneItLacks)
 {
     auto module = makeModule (2, 2, rate);
@@ -226,8 +304,9 @@ TEST (StereoEchoKernel, TheModuleRunsTheFastestVariantTheProcessorHasAndFallsBac
 
 // The kernel on its own, as bench_dsp runs it: it must take two prepared lines (a
 // kernel that quietly handed every block back would leave the module on the slow
-// path and the tests above comparing that path with itself), and it must hand back,
-// untouched, a block it cannot run.
+// path and the tests above comparing that path with itself), the lines must carry on
+// from its states once it hands them back, and it must hand back, untouched, a block
+// it cannot run.
 TEST (StereoEchoKernel, TakesTwoPreparedLinesAndHandsBackABlockItCannotRun)
 {
     auto prepared = [] (DelayEcho& line, double sampleRate)
@@ -241,11 +320,10 @@ TEST (StereoEchoKernel, TakesTwoPreparedLinesAndHandsBackABlockItCannotRun)
     for (auto variant : variantsThisMachineRuns())
     {
         StereoEchoKernel kernel;
-        kernel.prepare (variant);
-
         DelayEcho left, right, refLeft, refRight;
         for (auto* line : { &left, &right, &refLeft, &refRight })
             prepared (*line, rate);
+        kernel.prepare (variant, left, right);
         LevelMeter inputMeter, outputMeter;
         inputMeter.prepare (rate, LevelMeter::inputMeterMass);
         outputMeter.prepare (rate, LevelMeter::outputMeterMass);
@@ -260,7 +338,7 @@ TEST (StereoEchoKernel, TakesTwoPreparedLinesAndHandsBackABlockItCannotRun)
         }
 
         double gain = 1.0;
-        ASSERT_TRUE (kernel.process (left, right, wetOnly, gain, inputMeter, outputMeter, l.data(), r.data(), (int) l.size(), true))
+        ASSERT_TRUE (kernel.process (wetOnly, gain, inputMeter, outputMeter, l.data(), r.data(), (int) l.size(), true))
             << StereoEchoKernel::getName (variant);
         double worst = 0.0;
         for (size_t i = 0; i < l.size(); ++i)
@@ -269,27 +347,35 @@ TEST (StereoEchoKernel, TakesTwoPreparedLinesAndHandsBackABlockItCannotRun)
             EXPECT_EQ (worst, 0.0);
         else
             EXPECT_LE (worst, 1e-9 * peakOf (expectedL)) << StereoEchoKernel::getName (variant);
+
         // The lines carry on from where the kernel left them.
-        EXPECT_NEAR (left.getReadPosition(), refLeft.getReadPosition(), variant == Variant::baseline ? 0.0 : 1e-9)
-            << StereoEchoKernel::getName (variant);
-        EXPECT_NEAR (right.getModulation(), refRight.getModulation(), variant == Variant::baseline ? 0.0 : 1e-9)
-            << StereoEchoKernel::getName (variant);
+        kernel.handBack();
+        const double tolerance = variant == Variant::baseline ? 0.0 : 1e-9;
+        EXPECT_NEAR (left.getReadPosition(), refLeft.getReadPosition(), tolerance) << StereoEchoKernel::getName (variant);
+        EXPECT_NEAR (right.getModulation(), refRight.getModulation(), tolerance) << StereoEchoKernel::getName (variant);
+        for (double x : noise<double> (2000, 24, 0.5))
+        {
+            ASSERT_NEAR (left.processSample (x, DelayEcho::noModulation),
+                         refLeft.processSample (x, DelayEcho::noModulation), tolerance)
+                << StereoEchoKernel::getName (variant);
+            ASSERT_NEAR (right.processSample (x, left.getModulation()), refRight.processSample (x, refLeft.getModulation()),
+                         tolerance)
+                << StereoEchoKernel::getName (variant);
+        }
 
         // A line without its ring: nothing is touched and the caller runs its own path.
         DelayEcho silent;
+        kernel.prepare (variant, silent, right);
         auto block = noise<double> (64, 23, 0.5);
         const auto before = block;
-        EXPECT_FALSE (kernel.process (silent, right, wetOnly, gain, inputMeter, outputMeter, block.data(), block.data(), 64, true));
+        EXPECT_FALSE (kernel.process (wetOnly, gain, inputMeter, outputMeter, block.data(), block.data(), 64, true));
         EXPECT_EQ (block, before);
     }
 
     // No variant chosen: every block goes back.
     StereoEchoKernel unprepared;
-    DelayEcho a, b;
-    prepared (a, rate);
-    prepared (b, rate);
     LevelMeter m1, m2;
     double gain = 1.0;
     std::vector<double> x (16, 0.25), y (16, 0.25);
-    EXPECT_FALSE (unprepared.process (a, b, wetOnly, gain, m1, m2, x.data(), y.data(), 16, true));
+    EXPECT_FALSE (unprepared.process (wetOnly, gain, m1, m2, x.data(), y.data(), 16, true));
 }

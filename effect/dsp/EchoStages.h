@@ -1,0 +1,324 @@
+#pragma once
+
+// Every step of the echo's arithmetic, written once over the lane type: a double for
+// the per-sample classes, a GCC vector of two or four doubles for the block kernel
+// (the left line in lane 0, the right line in lane 1). Each stage keeps its states in
+// a small struct whose fields are all lanes, and reads its settings from a struct of
+// its own, of Relaxed<double> where a parameter thread writes them (the per-sample
+// classes) or of lanes where the kernel keeps its own copy. With every field of one
+// type, a struct moves between the two paths lane by lane, whatever it holds.
+//
+// The stages are the members of Stages<Build>. The per-sample classes use PlainStages;
+// each build of the block kernel names a type of its own (StereoEchoKernelBody.h).
+
+#include <type_traits>
+
+namespace dsp
+{
+// External modulation equal to this (the smallest positive normal double) means
+// "none": the line runs its own oscillators.
+constexpr double noModulation = 2.2250738585072014e-308;
+
+template <typename T> struct OnePoleCoefficients { T a1 {}, b0 { 1.0 }, b1 {}; };
+template <typename V> struct OnePoleState { V x1, y1; };
+
+template <typename T> struct TwoPolesCoefficients { T a1 {}, a2 {}, b0 { 1.0 }, b1 {}, b2 {}; };
+// Direct form I: previous inputs and outputs. The transposed form keeps its two
+// states s1 and s2 in x1 and x2.
+template <typename V> struct TwoPolesState { V x1, x2, y1, y2; };
+
+template <typename T>
+struct SaturationSettings
+{
+    T inputGain { 1.0 }, outputGain { 1.0 };
+    T kMemory {}, kEnvelope {}, kDc {};
+    OnePoleCoefficients<T> preShelf, postShelf;
+};
+
+template <typename V>
+struct SaturationState
+{
+    V memorySmoothed, envelope, dc, previous, memory;
+    OnePoleState<V> preShelf, postShelf;
+};
+
+template <typename T>
+struct CharacterSettings
+{
+    OnePoleCoefficients<T> feedbackHighShelf, feedbackLowShelf;
+    T feedbackGain { 1.0 };
+    TwoPolesCoefficients<T> peaking, lowCut, lowPass;
+    SaturationSettings<T> saturation;
+    T toneGainTarget { 1.0 }, toneGainK { 0.1 }, outputGain { 1.0 };
+};
+
+template <typename V>
+struct CharacterState
+{
+    OnePoleState<V> feedbackHighShelf, feedbackLowShelf;
+    TwoPolesState<V> peaking, lowCut, lowPass;
+    SaturationState<V> saturation;
+    V toneGain; // starts at 0, so that the write path fades in
+};
+
+template <typename T>
+struct EchoSettings
+{
+    T feedbackGain { 0.3 }, delaySamples { -1.0 }, readK { 0.1 }, maxReadPosition {};
+    OnePoleCoefficients<T> offsetShelf;
+};
+
+template <typename V>
+struct EchoState
+{
+    V lastRead, readPosition, modulation;
+    OnePoleState<V> offsetShelf;
+};
+
+// The four modulation oscillators of a line, LFO 1 to LFO 4; one cycle spans 4.
+template <typename T> struct LfoSettings { T increment[4], depth[4]; };
+template <typename V> struct LfoState { V phase[4]; };
+
+// A line's ring, a power of two long, and where the last sample went.
+struct Ring
+{
+    double* samples = nullptr;
+    int mask = 0, writeIndex = 0;
+};
+
+typedef double DoublePair __attribute__ ((vector_size (16)));
+
+template <typename Build>
+struct Stages
+{
+    // A product kept out of a fused multiply-add: where the other operand of the sum
+    // is the one a loop waits for (the saturation's, an oscillator's phase), a plain
+    // add is done in half the time of a fused one on the processors we measure (two
+    // cycles against four). Nothing changes in a build that doesn't fuse.
+    template <typename V>
+    static V apart (V product)
+    {
+#if defined(__x86_64__)
+        __asm__ ("" : "+x"(product));
+#endif
+        return product;
+    }
+
+    template <typename Mask>
+    static bool anyLane (Mask m)
+    {
+        bool any = false;
+        if constexpr (std::is_same_v<Mask, bool>)
+            any = m;
+        else
+            for (int k = 0; k < (int) (sizeof (m) / sizeof (m[0])); ++k)
+                any |= m[k] != 0;
+        return any;
+    }
+
+    // A sample that is not finite would circulate in the loop for ever; it enters as silence.
+    template <typename V>
+    static V finiteOrZero (V x) { return (x - x) == 0.0 ? x : V {}; }
+    // One-pole smoother: s moves toward the target by the fraction k.
+    template <typename V, typename T, typename K>
+    static V smooth (V& s, const T& target, const K& k) { return s = s + ((target - s) * k); }
+
+    // First-order section in direct form I; feedbackApart keeps a1 y1 out of a fused
+    // multiply-add where x is what the loop waits for.
+    template <bool feedbackApart = false, typename V, typename C>
+    static V onePole (const OnePoleCoefficients<C>& c, OnePoleState<V>& s, V x)
+    {
+        const V feedback = c.a1 * s.y1;
+        const V y = ((c.b0 * x) + (c.b1 * s.x1)) - (feedbackApart ? apart (feedback) : feedback);
+        s = { x, y };
+        return y;
+    }
+
+    template <typename V, typename C>
+    static V twoPoles (const TwoPolesCoefficients<C>& c, TwoPolesState<V>& s, V x)
+    {
+        const V y = ((((c.b0 * x) + (c.b1 * s.x1)) + (c.b2 * s.x2)) - (c.a1 * s.y1)) - (c.a2 * s.y2);
+        s = { x, s.x1, y, s.y1 };
+        return y;
+    }
+
+    template <typename V, typename C>
+    static V twoPolesTransposed (const TwoPolesCoefficients<C>& c, TwoPolesState<V>& s, V x)
+    {
+        const V y = (c.b0 * x) + s.x1;
+        s.x1 = ((c.b1 * x) - (c.a1 * y)) + s.x2;
+        s.x2 = (c.b2 * x) - (c.a2 * y);
+        return y;
+    }
+
+    // The saturation's clip curve; it meets ±clipLimit with zero slope at ±clipKnee.
+    static constexpr double clipLimit = 0.9892335545547122, clipKnee = 2.9208486;
+
+    template <typename V>
+    static V clip (V z)
+    {
+        const V curve = apart (z * 0.1071000671) + (z / (((0.37011709966 * z) * z) + 1.1605589854));
+        return z > clipKnee ? clipLimit - V {} : (z < -clipKnee ? -clipLimit - V {} : curve);
+    }
+
+    // The saturation's input gain and pre-shelf.
+    template <typename V, typename C>
+    static V saturationInput (const SaturationSettings<C>& c, SaturationState<V>& s, V x)
+    {
+        return onePole (c.preShelf, s.preShelf, x * c.inputGain);
+    }
+
+    // The saturation from its pre-shelf on: the one long chain from sample to sample.
+    template <typename V, typename C>
+    static V saturationLoop (const SaturationSettings<C>& c, SaturationState<V>& s, V pre)
+    {
+        smooth (s.envelope, s.previous * s.previous, c.kEnvelope);
+        const V z = ((pre - s.memory) - ((0.4 * s.previous) * s.envelope)) - apart (0.15 * s.envelope);
+        const V v = apart (0.85 * s.memory) + clip (z);
+        s.memory = 0.75 * smooth (s.memorySmoothed, v, c.kMemory);
+        const V post = s.previous = onePole<true> (c.postShelf, s.postShelf, v);
+        return (post - smooth (s.dc, post, c.kDc)) * c.outputGain;
+    }
+
+    // The character's feedback path: two shelves and the drive's gain.
+    template <typename V, typename C>
+    static V characterFeedback (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
+    {
+        const V high = onePole (c.feedbackHighShelf, s.feedbackHighShelf, x);
+        return onePole (c.feedbackLowShelf, s.feedbackLowShelf, high) * c.feedbackGain;
+    }
+
+    // The character's write path in three steps: the peaking filter, the low cut and
+    // the saturation's input; the saturation's loop; the low-pass and tone gain.
+    template <bool saturationOn, typename V, typename C>
+    static V characterWriteFront (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
+    {
+        const V lowCut = twoPolesTransposed (c.lowCut, s.lowCut, twoPoles (c.peaking, s.peaking, x));
+        return saturationOn ? saturationInput (c.saturation, s.saturation, lowCut) : lowCut;
+    }
+
+    template <typename V, typename C>
+    static V characterWriteBack (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
+    {
+        const V y = twoPoles (c.lowPass, s.lowPass, x);
+        return y * smooth (s.toneGain, c.toneGainTarget, c.toneGainK);
+    }
+
+    template <bool saturationOn, typename V, typename C>
+    static V characterWrite (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
+    {
+        const V front = characterWriteFront<saturationOn> (c, s, x);
+        return characterWriteBack (c, s, saturationOn ? saturationLoop (c.saturation, s.saturation, front) : front);
+    }
+
+    template <typename V, typename C>
+    static V characterOutput (const CharacterSettings<C>& c, V x) { return x * c.outputGain; }
+    // What the line feeds back: its last read at the feedback gain.
+    template <typename V, typename C>
+    static V echoFeedback (const EchoSettings<C>& e, const EchoState<V>& s) { return s.lastRead * e.feedbackGain; }
+
+    static void ringWrite (const Ring& ring, int& writeIndex, double x)
+    {
+        writeIndex = (writeIndex + 1) & ring.mask;
+        ring.samples[writeIndex] = x;
+    }
+
+    // The sample at index and the one after it.
+    static DoublePair ringPair (const Ring& ring, int index)
+    {
+        if (__builtin_expect (index == ring.mask, 0))
+            return DoublePair { ring.samples[index], ring.samples[0] };
+        DoublePair pair;
+        __builtin_memcpy (&pair, ring.samples + index, sizeof pair);
+        return pair;
+    }
+
+    // The read position glides toward the modulated delay, and never leaves the ring.
+    template <typename V, typename C>
+    static V glide (const EchoSettings<C>& e, EchoState<V>& s, V modulation)
+    {
+        const V maxRead = e.maxReadPosition;
+        V target = (s.modulation = modulation) + e.delaySamples;
+        target = target > 0.0 ? target : V {};
+        return smooth (s.readPosition, target < maxRead ? target : maxRead, e.readK);
+    }
+
+    // Between the two samples read (a the older), then the offset shelf.
+    template <typename V, typename C>
+    static V interpolate (const EchoSettings<C>& e, EchoState<V>& s, V a, V b, V fraction)
+    {
+        s.lastRead = b + ((a - b) * fraction);
+        return onePole (e.offsetShelf, s.offsetShelf, s.lastRead);
+    }
+
+    // The oscillators' sine over a cycle of 4: t = 2 (2 - |p|) p, then
+    // t (t² + 27) / (9 t² + 27).
+    template <typename V>
+    static V lfoSine (V p)
+    {
+        const V t = (2.0 * (2.0 - (p < 0.0 ? -p : p))) * p;
+        return (t * ((t * t) + 27.0)) / (((9.0 * t) * t) + 27.0);
+    }
+
+    // A phase a step on, wrapped at the top only. The wrap comes once a cycle; as a
+    // branch it stays off the phase's chain.
+    template <typename V>
+    static V lfoAdvance (V phase, V step)
+    {
+        const V p = phase + step;
+        return __builtin_expect (anyLane (p > 2.0), 0) ? (p > 2.0 ? p - 4.0 : p) : p;
+    }
+
+    // LFO 1 and LFO 3 run faster or slower with the sines of LFO 2 and LFO 4.
+    template <typename V, typename B>
+    static V lfoFactor (B bend, V sine) { return 1.0 + (bend * sine); }
+    template <typename V>
+    static V lfoStep (V& phase, V step) { return lfoSine (phase = lfoAdvance (phase, step)); }
+
+    // One sample of a line's own modulation, in samples.
+    template <typename V, typename C>
+    static V lfoModulation (const LfoSettings<C>& c, LfoState<V>& s)
+    {
+        const V s2 = lfoStep (s.phase[1], V (c.increment[1]));
+        const V s1 = lfoStep (s.phase[0], c.increment[0] * lfoFactor (0.1 * c.depth[1], s2));
+        const V s4 = lfoStep (s.phase[3], V (c.increment[3]));
+        const V s3 = lfoStep (s.phase[2], c.increment[2] * lfoFactor (0.075 * c.depth[3], s4));
+        return ((0.35 * c.depth[2]) * s3) + (c.depth[0] * s1);
+    }
+
+    // A value rounded to the block's sample type, in its own lane type.
+    template <typename Sample, typename V>
+    static V toSample (V x)
+    {
+        typedef float F __attribute__ ((vector_size (sizeof (V) / 2)));
+        if constexpr (std::is_same_v<Sample, double>)
+            return x;
+        else if constexpr (std::is_same_v<V, double>)
+            return (double) (float) x;
+        else
+            return __builtin_convertvector (__builtin_convertvector (x, F), V);
+    }
+
+    // The module's equal-power mix of the echo and the dry input, and its output gain.
+    template <typename Sample, typename V, typename G>
+    static V mix (G wet, V echo, G dry, V input) { return toSample<Sample> ((wet * echo) + (dry * input)); }
+    template <typename Sample, typename V>
+    static V applyGain (V mixed, double gain) { return toSample<Sample> (mixed * gain); }
+
+    static double magnitude (double x) { return __builtin_fabs (x); }
+    static float magnitude (float x) { return __builtin_fabsf (x); }
+    // What a stereo frame shows on a meter: the larger magnitude, at the sample type.
+    template <typename Sample>
+    static double level (Sample a, Sample b) { return (double) (magnitude (a) < magnitude (b) ? magnitude (b) : magnitude (a)); }
+    template <typename Meter>
+    static void meter (Meter& m, double level)
+    {
+        m.sum += level;
+        if (__builtin_expect (++m.count >= m.period, 0))
+            m.update();
+    }
+};
+
+struct PlainBuild;
+using PlainStages = Stages<PlainBuild>;
+} // namespace dsp
