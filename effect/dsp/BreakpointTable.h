@@ -9,9 +9,6 @@ class BreakpointTable
 public:
     BreakpointTable (int numColumns, std::vector<double> rowMajorValues);
 
-    int getNumColumns() const { return columns; }
-    int getNumRows() const { return rows; }
-
     // Value column 1 .. numColumns - 1 at the key.
     double lookup (double key, int column = 1) const;
 

@@ -20,6 +20,23 @@ void setTwoPoles (dsp::TwoPolesCoefficients<Relaxed<double>>& filter, double b0,
     filter.a2 = usable ? a2 : 0.0;
 }
 
+// The poles of a matched second-order design, a1 = -2 e c and a2 = e², and what its
+// numerator is matched with: phi1 = sin²(w / 2), phi0 = 1 - phi1, and the squared
+// magnitudes A0 and A1 of the denominator at 0 Hz and at half the sample rate.
+struct MatchedPoles
+{
+    double a1, a2, phi0, phi1, A0, A1;
+};
+
+MatchedPoles matchedPoles (double c, double e, double w)
+{
+    const double a1 = -2.0 * e * c;
+    const double a2 = e * e;
+    const double sinHalf = std::sin (w / 2.0);
+    const double phi1 = sinHalf * sinHalf;
+    return { a1, a2, 1.0 - phi1, phi1, (1.0 + a1 + a2) * (1.0 + a1 + a2), (1.0 - a1 + a2) * (1.0 - a1 + a2) };
+}
+
 // Normalised frequency for the matched designs: below Nyquist, and never 0.
 double normalisedFrequency (double hz, double sampleRate)
 {
@@ -113,15 +130,8 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
     // Matched second-order low-pass.
     {
         const double Q = 0.5370219067229305;
-        const double c = std::cos (0.3648642850755001 * wl);
-        const double e = std::exp (-0.931060714173004 * wl);
-        const double a1 = -2.0 * e * c;
-        const double a2 = e * e;
-        const double sinHalf = std::sin (wl / 2.0);
-        const double phi1 = sinHalf * sinHalf;
-        const double phi0 = 1.0 - phi1;
-        const double A0 = (1.0 + a1 + a2) * (1.0 + a1 + a2);
-        const double A1 = (1.0 - a1 + a2) * (1.0 - a1 + a2);
+        const auto [a1, a2, phi0, phi1, A0, A1] = matchedPoles (std::cos (0.3648642850755001 * wl),
+                                                               std::exp (-0.931060714173004 * wl), wl);
         const double B1 = ((A1 * phi1 + A0 * phi0 - 16.0 * a2 * phi0 * phi1) * Q * Q - A0 * phi0) / phi1;
         const double b0 = (std::sqrt (A0) + std::sqrt (B1)) / 2.0;
         setTwoPoles (settings.lowPass, b0, std::sqrt (A0) - b0, 0.0, a1, a2);
@@ -139,14 +149,7 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
         const double zeta = std::sinh (0.34657359027997264 * bw) / G;
         const double c = zeta <= 1.0 ? std::cos (std::sqrt (1.0 - zeta * zeta) * wp)
                                      : std::cosh (std::sqrt (zeta * zeta - 1.0) * wp);
-        const double e = std::exp (-zeta * wp);
-        const double a1 = -2.0 * e * c;
-        const double a2 = e * e;
-        const double sinHalf = std::sin (wp / 2.0);
-        const double phi1 = sinHalf * sinHalf;
-        const double phi0 = 1.0 - phi1;
-        const double A0 = (1.0 + a1 + a2) * (1.0 + a1 + a2);
-        const double A1 = (1.0 - a1 + a2) * (1.0 - a1 + a2);
+        const auto [a1, a2, phi0, phi1, A0, A1] = matchedPoles (c, std::exp (-zeta * wp), wp);
         const double A2 = -4.0 * a2;
         const double H = G * G * G * G;
         const double R2 = (4.0 * (phi0 - phi1) * A2 + A1 - A0) * H;

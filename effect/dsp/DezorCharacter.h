@@ -47,11 +47,8 @@ public:
     TwoPolesDF1 getPeaking() const { return TwoPolesDF1 (settings.peaking, sampleRate); }
     TwoPolesTDF2 getLowCut() const { return TwoPolesTDF2 (settings.lowCut, sampleRate); }
     TwoPolesDF1 getLowPass() const { return TwoPolesDF1 (settings.lowPass, sampleRate); }
-    OnePoleDF1 getFeedbackHighShelf() const { return OnePoleDF1 (settings.feedbackHighShelf, sampleRate); }
-    OnePoleDF1 getFeedbackLowShelf() const { return OnePoleDF1 (settings.feedbackLowShelf, sampleRate); }
     DezorSaturation getSaturation() const { return DezorSaturation (settings.saturation, sampleRate); }
     double getFeedbackGain() const { return settings.feedbackGain; }
-    double getOutputGain() const { return settings.outputGain; }
     double getToneGainTarget() const { return settings.toneGainTarget; }
     bool isSaturationOn() const { return saturationOn.load(); }
 
