@@ -65,13 +65,11 @@ void requestStop (int signalNumber)
     std::_Exit (128 + sStopSignal);
 }
 
-struct EditorOptions
+struct EditorOptions : tarnello::render::InstanceOptions
 {
-    juce::File png, state, saveState;
-    bool hasPng = false, hasState = false, hasSaveState = false;
+    juce::File png;
+    bool hasPng = false;
     double scale = 1.0;
-    std::vector<std::pair<juce::String, juce::String>> settings;
-    std::string bundle = defaultBundlePath();
 };
 
 EditorOptions parseArguments (const juce::StringArray& args)
@@ -87,6 +85,8 @@ EditorOptions parseArguments (const juce::StringArray& args)
             return args[++i];
         };
 
+        if (o.take (option, value))
+            continue;
         if (option == "--png")
         {
             o.png = argumentFile (value());
@@ -97,24 +97,6 @@ EditorOptions parseArguments (const juce::StringArray& args)
             const auto text = value();
             if (! parseNumber (text, o.scale) || o.scale < smallestScale || o.scale > largestScale)
                 throw BadInput { "--scale takes a factor from 0.75 to 4, not \"" + text + "\"" };
-        }
-        else if (option == "--set")
-        {
-            o.settings.push_back (tarnello::render::parseSetting (value()));
-        }
-        else if (option == "--state")
-        {
-            o.state = argumentFile (value());
-            o.hasState = true;
-        }
-        else if (option == "--save-state")
-        {
-            o.saveState = argumentFile (value());
-            o.hasSaveState = true;
-        }
-        else if (option == "--bundle")
-        {
-            o.bundle = argumentFile (value()).getFullPathName().toStdString();
         }
         else
         {

@@ -50,17 +50,15 @@ using tarnello::render::isSameFile;
 using tarnello::render::PendingFile;
 using Audio = tarnello::render::WavAudio;
 
-struct RenderOptions
+struct RenderOptions : tarnello::render::InstanceOptions
 {
-    juce::File in, out, state, saveState;
-    bool hasIn = false, hasOut = false, hasState = false, hasSaveState = false;
+    juce::File in, out;
+    bool hasIn = false, hasOut = false;
     double rate = demoRate;
     bool hasRate = false;
     int blockSize = defaultBlockSize;
     double tempo = tarnello::host::kSessionTempo;
-    std::vector<std::pair<juce::String, juce::String>> settings;
     bool bypass = false;
-    std::string bundle = tarnello::host::defaultBundlePath();
 };
 
 using tarnello::host::parseNumber;
@@ -79,6 +77,8 @@ RenderOptions parseArguments (const juce::StringArray& args)
             return args[++i];
         };
 
+        if (o.take (option, value))
+            continue;
         if (option == "--in")
         {
             o.in = argumentFile (value());
@@ -110,27 +110,9 @@ RenderOptions parseArguments (const juce::StringArray& args)
             if (! parseNumber (text, o.tempo) || o.tempo <= 0.0 || o.tempo > 999.0)
                 throw BadInput { "--tempo takes beats per minute above 0 and up to 999, not \"" + text + "\"" };
         }
-        else if (option == "--set")
-        {
-            o.settings.push_back (tarnello::render::parseSetting (value()));
-        }
-        else if (option == "--state")
-        {
-            o.state = argumentFile (value());
-            o.hasState = true;
-        }
-        else if (option == "--save-state")
-        {
-            o.saveState = argumentFile (value());
-            o.hasSaveState = true;
-        }
         else if (option == "--bypass")
         {
             o.bypass = true;
-        }
-        else if (option == "--bundle")
-        {
-            o.bundle = argumentFile (value()).getFullPathName().toStdString();
         }
         else
         {

@@ -7,9 +7,12 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
+#include "host/commands/Commands.h"
+
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tarnello::render
 {
@@ -27,6 +30,45 @@ juce::File argumentFile (const juce::String& path);
 
 // The NAME and VALUE of a "--set NAME=VALUE", each trimmed.
 std::pair<juce::String, juce::String> parseSetting (const juce::String& text);
+
+// The options of every command that makes an instance: its settings, the state it
+// starts from and the one it saves, and the bundle it comes from.
+struct InstanceOptions
+{
+    juce::File state, saveState;
+    bool hasState = false, hasSaveState = false;
+    std::vector<std::pair<juce::String, juce::String>> settings;
+    std::string bundle = tarnello::host::defaultBundlePath();
+
+    // Takes `option` if it is one of these, with its value from `value()`; false if not.
+    template <typename Value>
+    bool take (const juce::String& option, Value&& value)
+    {
+        if (option == "--set")
+        {
+            settings.push_back (parseSetting (value()));
+        }
+        else if (option == "--state")
+        {
+            state = argumentFile (value());
+            hasState = true;
+        }
+        else if (option == "--save-state")
+        {
+            saveState = argumentFile (value());
+            hasSaveState = true;
+        }
+        else if (option == "--bundle")
+        {
+            bundle = argumentFile (value()).getFullPathName().toStdString();
+        }
+        else
+        {
+            return false;
+        }
+        return true;
+    }
+};
 
 // "1 Hz", "44100 Hz", "44100.50 Hz".
 juce::String hzText (double rate);
