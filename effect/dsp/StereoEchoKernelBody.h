@@ -12,6 +12,7 @@
 #include "effect/dsp/StereoEchoBlock.h"
 
 #include <type_traits>
+#include <utility>
 
 #ifndef ECHO_KERNEL_ENTRY
 #error "define ECHO_KERNEL_ENTRY before including the kernel body"
@@ -116,14 +117,19 @@ private:
         return v;
     }
 
-    // Every other lane of a and then of b, from lane `first` (0 or 1) on.
+    // Every other lane of a and then of b, from lane `first` (0 or 1) on. The lanes are
+    // spelled out from a sequence: clang checks a shuffle's width even in a branch that
+    // `if constexpr` discards.
+    template <int first, int... k>
+    static vNd everyOtherLane (vNd a, vNd b, std::integer_sequence<int, k...>)
+    {
+        return __builtin_shufflevector (a, b, (first + 2 * k)...);
+    }
+
     template <int first>
     static vNd everyOtherLane (vNd a, vNd b)
     {
-        if constexpr (lanesN == 2)
-            return __builtin_shufflevector (a, b, first, first + 2);
-        else
-            return __builtin_shufflevector (a, b, first, first + 2, first + 4, first + 6);
+        return everyOtherLane<first> (a, b, std::make_integer_sequence<int, lanesN> {});
     }
 
     // LFO 1 and LFO 3 for n13 frames of this chunk, beside LFO 2 and LFO 4 for n24

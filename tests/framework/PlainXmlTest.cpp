@@ -2,6 +2,7 @@
 // through, what it refuses and why, and the bounds of each kind of document.
 
 #include "framework/PlainXml.h"
+#include "tests/support/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 using PlainXml::Source;
 using PlainXml::Verdict;
+using tarnello::test::repeated;
 
 namespace
 {
@@ -49,15 +51,6 @@ const char* sourceName (Source s)
         case Source::layoutDocument: return "layout document";
     }
     return "?";
-}
-
-std::string repeated (const std::string& piece, int times)
-{
-    std::string s;
-    s.reserve (piece.size() * (size_t) times);
-    for (int i = 0; i < times; ++i)
-        s += piece;
-    return s;
 }
 
 // Documents at a bound; one more makes them pass it.

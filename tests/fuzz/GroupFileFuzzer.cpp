@@ -6,19 +6,16 @@
 #include "framework/RackPresetsManager.h"
 #include "framework/StateManager.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "tests/fuzz/FuzzProduct.h"
 
 #include <cstdlib>
 #include <memory>
-
-juce::AudioProcessor* createPluginFilter();
 
 namespace
 {
 struct Setting
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    std::unique_ptr<juce::AudioProcessor> processor { createPluginFilter() };
+    std::unique_ptr<juce::AudioProcessor>& processor = fuzz::product().processor;
     juce::TemporaryFile folder { juce::String(), juce::TemporaryFile::useHiddenFile };
     juce::File file;
 

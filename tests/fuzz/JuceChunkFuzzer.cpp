@@ -4,28 +4,13 @@
 #include "framework/DovrethProcessor.h"
 #include "framework/ModuleFactory.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "tests/fuzz/FuzzProduct.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
-juce::AudioProcessor* createPluginFilter();
-
-namespace
-{
-struct Product
-{
-    juce::ScopedJuceInitialiser_GUI gui;
-    std::unique_ptr<juce::AudioProcessor> processor { createPluginFilter() };
-};
-
-Product& product()
-{
-    static Product instance;
-    return instance;
-}
-} // namespace
+using fuzz::product;
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -34,18 +34,14 @@ TEST_F (BundleEditor, OpensInARealWindowAndClosesAnyNumberOfTimes)
     for (int round = 0; round < 12; ++round)
     {
         SCOPED_TRACE (round);
-        auto gui = newGUI (*instance);
-        ASSERT_NE (gui, nullptr);
-        int width = 0, height = 0;
-        ASSERT_TRUE (gui->viewSize (width, height));
-        auto window = newWindow (width, height);
+        auto view = openView (*instance);
+        auto& gui = view.gui;
+        auto& window = view.window;
         ASSERT_NE (window, nullptr);
-
-        ASSERT_EQ (openIn (*gui, *window), ACF_OK);
         EXPECT_TRUE (idleUntil (*gui, window.get(), [&] { return window->childIsViewable(); }));
         EXPECT_EQ (window->numChildWindows(), 1);
         ASSERT_NE (gui->container(), nullptr);
-        EXPECT_EQ (gui->container()->viewSize().horz, static_cast<float> (width)) << "the plug-in told the host its size";
+        EXPECT_EQ (gui->container()->viewSize().horz, static_cast<float> (view.width)) << "the plug-in told the host its size";
 
         EXPECT_EQ (gui->close(), ACF_OK);
         EXPECT_TRUE (idleUntil (*gui, window.get(), [&] { return window->numChildWindows() == 0; }))
@@ -60,13 +56,11 @@ TEST_F (BundleEditor, AHostResizePastTheLimitsIsTakenBackToThem)
         GTEST_SKIP() << "no X display";
     auto* instance = newInstance();
     ASSERT_NE (instance, nullptr);
-    auto gui = newGUI (*instance);
-    ASSERT_NE (gui, nullptr);
-    int width = 0, height = 0;
-    ASSERT_TRUE (gui->viewSize (width, height));
-    auto window = newWindow (width, height);
+    auto view = openView (*instance);
+    auto& gui = view.gui;
+    auto& window = view.window;
+    const int width = view.width, height = view.height;
     ASSERT_NE (window, nullptr);
-    ASSERT_EQ (openIn (*gui, *window), ACF_OK);
     ASSERT_TRUE (idleUntil (*gui, window.get(), [&] { return window->childIsViewable(); }));
 
     // The host makes its window, and the view in it, 12000 x 12000: the editor keeps
@@ -143,12 +137,10 @@ TEST_F (BundleEditor, ClosesWhileAudioPlaysOnAnotherThread)
 
     for (int round = 0; round < 5; ++round)
     {
-        auto gui = newGUI (*instance);
-        ASSERT_NE (gui, nullptr);
-        int width = 0, height = 0;
-        ASSERT_TRUE (gui->viewSize (width, height));
-        auto window = newWindow (width, height);
-        ASSERT_EQ (openIn (*gui, *window), ACF_OK);
+        auto view = openView (*instance);
+        auto& gui = view.gui;
+        auto& window = view.window;
+        ASSERT_NE (window, nullptr);
         idle (*gui, window.get(), std::chrono::milliseconds (40));
         gui.reset(); // closes, uninitialises and releases while the audio thread runs
     }

@@ -93,6 +93,30 @@ protected:
         return gui.open (AAX_eViewContainer_Type_XWindow, AAX::ViewPointerFromXWindow (window.windowId()));
     }
 
+    // A GUI object of the instance with its view opened in a host window of the size it
+    // asks for; `window` is null when any step failed (and the test has failed with it).
+    struct OpenView
+    {
+        std::unique_ptr<PluginGUI> gui;
+        std::unique_ptr<EditorWindow> window;
+        int width = 0, height = 0;
+    };
+
+    OpenView openView (tarnello::host::PluginInstance& instance)
+    {
+        OpenView view;
+        view.gui = newGUI (instance);
+        if (view.gui == nullptr)
+            return view;
+        EXPECT_TRUE (view.gui->viewSize (view.width, view.height));
+        auto window = newWindow (view.width, view.height);
+        if (window != nullptr && openIn (*view.gui, *window) == ACF_OK)
+            view.window = std::move (window);
+        else
+            ADD_FAILURE() << "the view did not open in the host's window";
+        return view;
+    }
+
     std::unique_ptr<EditorWindow> hostWindow;
 };
 } // namespace tarnello::test

@@ -3,6 +3,7 @@
 // within seconds with status 0 or 2, and a plug-in scan (describe) always succeeds.
 
 #include "tests/support/HostRun.h"
+#include "tests/support/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,32 +25,6 @@ void writeFile (const std::filesystem::path& path, const std::string& bytes)
     std::filesystem::create_directories (path.parent_path());
     std::ofstream out (path, std::ios::binary | std::ios::trunc);
     out.write (bytes.data(), (std::streamsize) bytes.size());
-}
-
-std::string repeated (const std::string& piece, int times)
-{
-    std::string s;
-    s.reserve (piece.size() * (size_t) times);
-    for (int i = 0; i < times; ++i)
-        s += piece;
-    return s;
-}
-
-std::string attributeNames (int count)
-{
-    std::string s;
-    for (int i = 0; i < count; ++i)
-        s += " a" + std::to_string (i) + "=\"\"";
-    return s;
-}
-
-std::string envelope (const std::string& text)
-{
-    std::string chunk = "\x56\x43\x32\x21";
-    const auto size = (uint32_t) text.size();
-    for (int shift = 0; shift < 32; shift += 8)
-        chunk += (char) ((size >> shift) & 0xff);
-    return chunk + text + '\0';
 }
 
 bool endedWithZeroOrTwo (const Run& run) { return run.exitCode == 0 || run.exitCode == 2; }
@@ -76,7 +51,7 @@ TEST (HostileFiles, CraftedStateChunksEndEveryRunWithinSeconds)
     {
         SCOPED_TRACE (c.what);
         const auto state = folder / "state.bin";
-        writeFile (state, envelope (c.text));
+        writeFile (state, stateEnvelope (c.text));
         const auto run = runHost ("render --out '" + (folder / "out.wav").string() + "' --state '" + state.string()
                                       + "' " + bundleOption,
                                   {}, runLimitSeconds);
