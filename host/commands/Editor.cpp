@@ -75,18 +75,10 @@ struct EditorOptions : tarnello::render::InstanceOptions
 EditorOptions parseArguments (const juce::StringArray& args)
 {
     EditorOptions o;
-    for (int i = 0; i < args.size(); ++i)
+    tarnello::render::readOptions (args, [&o] (const juce::String& option, const auto& value)
     {
-        const auto& option = args[i];
-        auto value = [&]() -> juce::String
-        {
-            if (i + 1 >= args.size())
-                throw BadInput { option + " needs a value" };
-            return args[++i];
-        };
-
         if (o.take (option, value))
-            continue;
+            return;
         if (option == "--png")
         {
             o.png = argumentFile (value());
@@ -102,7 +94,7 @@ EditorOptions parseArguments (const juce::StringArray& args)
         {
             throw BadInput { "unknown option \"" + option + "\"\n" + usage };
         }
-    }
+    });
 
     // The same file under another name, through a link, is still the same file.
     if (o.hasPng && o.hasSaveState && isSameFile (o.png, o.saveState))

@@ -67,18 +67,10 @@ RenderOptions parseArguments (const juce::StringArray& args)
 {
     RenderOptions o;
 
-    for (int i = 0; i < args.size(); ++i)
+    tarnello::render::readOptions (args, [&o] (const juce::String& option, const auto& value)
     {
-        const auto& option = args[i];
-        auto value = [&]() -> juce::String
-        {
-            if (i + 1 >= args.size())
-                throw BadInput { option + " needs a value" };
-            return args[++i];
-        };
-
         if (o.take (option, value))
-            continue;
+            return;
         if (option == "--in")
         {
             o.in = argumentFile (value());
@@ -118,7 +110,7 @@ RenderOptions parseArguments (const juce::StringArray& args)
         {
             throw BadInput { "unknown option \"" + option + "\"\n" + usage };
         }
-    }
+    });
 
     if (! o.hasOut)
         throw BadInput { juce::String ("--out is required\n") + usage };

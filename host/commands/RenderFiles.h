@@ -31,6 +31,24 @@ juce::File argumentFile (const juce::String& path);
 // The NAME and VALUE of a "--set NAME=VALUE", each trimmed.
 std::pair<juce::String, juce::String> parseSetting (const juce::String& text);
 
+// Hands each option of a command line to `read (option, value)`, where value() takes
+// the option's value from the next argument and refuses an option that has none.
+template <typename Read>
+void readOptions (const juce::StringArray& args, Read&& read)
+{
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& option = args[i];
+        const auto value = [&]() -> juce::String
+        {
+            if (i + 1 >= args.size())
+                throw BadInput { option + " needs a value" };
+            return args[++i];
+        };
+        read (option, value);
+    }
+}
+
 // The options of every command that makes an instance: its settings, the state it
 // starts from and the one it saves, and the bundle it comes from.
 struct InstanceOptions
