@@ -27,6 +27,17 @@ std::vector<Sample> noise (int count, unsigned seed)
     return tarnello::test::noise<Sample> (static_cast<std::size_t> (count), seed, 0.5);
 }
 
+// The sample rate and block size a benchmark runs at (its first two arguments).
+inline double rateOf (const benchmark::State& state)
+{
+    return static_cast<double> (state.range (0));
+}
+
+inline int blockOf (const benchmark::State& state)
+{
+    return static_cast<int> (state.range (1));
+}
+
 // ns per stereo frame, beside items (frames) per second.
 inline void reportFrames (benchmark::State& state, std::int64_t framesPerIteration)
 {

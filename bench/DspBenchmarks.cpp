@@ -15,9 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace
 {
+using bench::BM_Reference;
+
 // Both lines set as the module sets them, and the kernel that may run them.
 struct EchoPair
 {
@@ -39,21 +40,11 @@ struct EchoPair
     LevelMeter inputMeter, outputMeter;
 };
 
-double rateOf (const benchmark::State& state)
-{
-    return static_cast<double> (state.range (0));
-}
-
-int blockOf (const benchmark::State& state)
-{
-    return static_cast<int> (state.range (1));
-}
-
 template <typename Sample>
 void BM_EchoPair (benchmark::State& state)
 {
-    EchoPair echo (rateOf (state));
-    bench::runNoiseBlocks<Sample> (state, blockOf (state), [&] (auto... block) {
+    EchoPair echo (bench::rateOf (state));
+    bench::runNoiseBlocks<Sample> (state, bench::blockOf (state), [&] (auto... block) {
         bench::eachFrame (block..., [&] (double& l, double& r) {
             l = echo.left.processSample (l, DelayEcho::noModulation);
             r = echo.right.processSample (r, echo.left.getModulation());
@@ -64,22 +55,14 @@ void BM_EchoPair (benchmark::State& state)
 template <typename Sample>
 void BM_EchoPairKernel (benchmark::State& state)
 {
-    EchoPair echo (rateOf (state));
+    EchoPair echo (bench::rateOf (state));
     state.SetLabel (StereoEchoKernel::getName (echo.kernel.getVariant()));
     const StereoEchoKernel::Mix wetOnly { 1.0, 0.0, 1.0, 0.0, 1.0, 0.0 };
     double gain = 1.0;
-    bench::runNoiseBlocks<Sample> (state, blockOf (state), [&] (const Sample* inL, const Sample* inR, Sample* left, Sample* right, int n) {
+    bench::runNoiseBlocks<Sample> (state, bench::blockOf (state),
+                                   [&] (const Sample* inL, const Sample* inR, Sample* left, Sample* right, int n) {
         bench::copyIn (inL, inR, left, right, n);
         echo.kernel.process (wetOnly, gain, echo.inputMeter, echo.outputMeter, left, right, n, true);
-    });
-}
-
-template <typename Sample>
-void BM_Reference (benchmark::State& state)
-{
-    ReferenceEcho echo (rateOf (state), bench::timeMs, bench::feedbackPct * 0.01);
-    bench::runNoiseBlocks<Sample> (state, blockOf (state), [&] (auto... block) {
-        bench::eachFrame (block..., [&] (double& l, double& r) { echo.process (l, r); });
     });
 }
 } // namespace

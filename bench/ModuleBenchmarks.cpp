@@ -12,15 +12,16 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace
 {
+using bench::BM_Reference;
+
 template <typename Sample>
 void runModule (benchmark::State& state, bool chooseVariant)
 {
     juce::ScopedNoDenormals noDenormals;
-    const double rate = static_cast<double> (state.range (0));
-    const int blockSize = static_cast<int> (state.range (1));
+    const double rate = bench::rateOf (state);
+    const int blockSize = bench::blockOf (state);
 
     ZerAvoroProcessor module (nullptr);
     module.setPlayDetails (2, 2, rate, blockSize);
@@ -42,7 +43,8 @@ void runModule (benchmark::State& state, bool chooseVariant)
     module.tone->setValueNotifyingHost (bench::tone);
     module.drive->setValueNotifyingHost (bench::drive ? 1.0 : 0.0);
 
-    bench::runNoiseBlocks<Sample> (state, blockSize, [&] (const Sample* inL, const Sample* inR, Sample* left, Sample* right, int n) {
+    bench::runNoiseBlocks<Sample> (state, blockSize,
+                                   [&] (const Sample* inL, const Sample* inR, Sample* left, Sample* right, int n) {
         bench::copyIn (inL, inR, left, right, n);
         Sample* channels[] = { left, right };
         juce::dsp::AudioBlock<Sample> block (channels, 2, static_cast<size_t> (n));
@@ -70,15 +72,6 @@ void variantArgs (benchmark::internal::Benchmark* b)
             for (auto v : { StereoEchoKernel::Variant::perSample, StereoEchoKernel::Variant::baseline,
                             StereoEchoKernel::Variant::avx2, StereoEchoKernel::Variant::avx512 })
                 b->Args ({ rate, block, static_cast<int> (v) });
-}
-
-template <typename Sample>
-void BM_Reference (benchmark::State& state)
-{
-    ReferenceEcho echo (static_cast<double> (state.range (0)), bench::timeMs, bench::feedbackPct * 0.01);
-    bench::runNoiseBlocks<Sample> (state, static_cast<int> (state.range (1)), [&] (auto... block) {
-        bench::eachFrame (block..., [&] (double& l, double& r) { echo.process (l, r); });
-    });
 }
 } // namespace
 

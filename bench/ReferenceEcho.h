@@ -5,6 +5,8 @@
 // interpolation, feedback through a one-pole tone filter and a cubic soft clipper.
 // It is what any echo of this kind must do at the least.
 
+#include "bench/BenchSettings.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -60,3 +62,16 @@ private:
     double delaySamples;
     double feedbackGain;
 };
+
+namespace bench
+{
+// The reference's own benchmark, which each program runs beside its own.
+template <typename Sample>
+void BM_Reference (benchmark::State& state)
+{
+    ReferenceEcho echo (rateOf (state), timeMs, feedbackPct * 0.01);
+    runNoiseBlocks<Sample> (state, blockOf (state), [&] (auto... block) {
+        eachFrame (block..., [&] (double& l, double& r) { echo.process (l, r); });
+    });
+}
+} // namespace bench
