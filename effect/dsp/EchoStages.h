@@ -4,9 +4,10 @@
 // the per-sample classes, a GCC vector of two or four doubles for the block kernel
 // (the left line in lane 0, the right line in lane 1). Each stage keeps its states in
 // a small struct whose fields are all lanes, and reads its settings from a struct of
-// its own, of Relaxed<double> where a parameter thread writes them (the per-sample
-// classes) or of lanes where the kernel keeps its own copy. With every field of one
-// type, a struct moves between the two paths lane by lane, whatever it holds.
+// its own, of Relaxed<double> where a parameter thread may write them (the per-sample
+// classes) or of lanes where the kernel keeps its own copy. Every struct lists its
+// fields once, in forEachField, which walks any number of structs of its kind in step
+// whatever their lane type, so that a struct moves between the two paths lane by lane.
 //
 // The stages are the members of Stages<Build>. The per-sample classes use PlainStages;
 // each build of the block kernel names a type of its own (StereoEchoKernelBody.h).
@@ -19,13 +20,65 @@ namespace dsp
 // "none": the line runs its own oscillators.
 constexpr double noModulation = 2.2250738585072014e-308;
 
-template <typename T> struct OnePoleCoefficients { T a1 {}, b0 { 1.0 }, b1 {}; };
-template <typename V> struct OnePoleState { V x1, y1; };
+template <typename T>
+struct OnePoleCoefficients
+{
+    T a1 {}, b0 { 1.0 }, b1 {};
 
-template <typename T> struct TwoPolesCoefficients { T a1 {}, a2 {}, b0 { 1.0 }, b1 {}, b2 {}; };
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        f (s.a1...);
+        f (s.b0...);
+        f (s.b1...);
+    }
+};
+
+template <typename V>
+struct OnePoleState
+{
+    V x1, y1;
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        f (s.x1...);
+        f (s.y1...);
+    }
+};
+
+template <typename T>
+struct TwoPolesCoefficients
+{
+    T a1 {}, a2 {}, b0 { 1.0 }, b1 {}, b2 {};
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        f (s.a1...);
+        f (s.a2...);
+        f (s.b0...);
+        f (s.b1...);
+        f (s.b2...);
+    }
+};
+
 // Direct form I: previous inputs and outputs. The transposed form keeps its two
 // states s1 and s2 in x1 and x2.
-template <typename V> struct TwoPolesState { V x1, x2, y1, y2; };
+template <typename V>
+struct TwoPolesState
+{
+    V x1, x2, y1, y2;
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        f (s.x1...);
+        f (s.x2...);
+        f (s.y1...);
+        f (s.y2...);
+    }
+};
 
 template <typename T>
 struct SaturationSettings
@@ -33,6 +86,18 @@ struct SaturationSettings
     T inputGain { 1.0 }, outputGain { 1.0 };
     T kMemory {}, kEnvelope {}, kDc {};
     OnePoleCoefficients<T> preShelf, postShelf;
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        f (s.inputGain...);
+        f (s.outputGain...);
+        f (s.kMemory...);
+        f (s.kEnvelope...);
+        f (s.kDc...);
+        OnePoleCoefficients<T>::forEachField (f, s.preShelf...);
+        OnePoleCoefficients<T>::forEachField (f, s.postShelf...);
+    }
 };
 
 template <typename V>
@@ -40,6 +105,18 @@ struct SaturationState
 {
     V memorySmoothed, envelope, dc, previous, memory;
     OnePoleState<V> preShelf, postShelf;
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        f (s.memorySmoothed...);
+        f (s.envelope...);
+        f (s.dc...);
+        f (s.previous...);
+        f (s.memory...);
+        OnePoleState<V>::forEachField (f, s.preShelf...);
+        OnePoleState<V>::forEachField (f, s.postShelf...);
+    }
 };
 
 template <typename T>
@@ -50,6 +127,21 @@ struct CharacterSettings
     TwoPolesCoefficients<T> peaking, lowCut, lowPass;
     SaturationSettings<T> saturation;
     T toneGainTarget { 1.0 }, toneGainK { 0.1 }, outputGain { 1.0 };
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        OnePoleCoefficients<T>::forEachField (f, s.feedbackHighShelf...);
+        OnePoleCoefficients<T>::forEachField (f, s.feedbackLowShelf...);
+        f (s.feedbackGain...);
+        TwoPolesCoefficients<T>::forEachField (f, s.peaking...);
+        TwoPolesCoefficients<T>::forEachField (f, s.lowCut...);
+        TwoPolesCoefficients<T>::forEachField (f, s.lowPass...);
+        SaturationSettings<T>::forEachField (f, s.saturation...);
+        f (s.toneGainTarget...);
+        f (s.toneGainK...);
+        f (s.outputGain...);
+    }
 };
 
 template <typename V>
@@ -59,6 +151,18 @@ struct CharacterState
     TwoPolesState<V> peaking, lowCut, lowPass;
     SaturationState<V> saturation;
     V toneGain; // starts at 0, so that the write path fades in
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        OnePoleState<V>::forEachField (f, s.feedbackHighShelf...);
+        OnePoleState<V>::forEachField (f, s.feedbackLowShelf...);
+        TwoPolesState<V>::forEachField (f, s.peaking...);
+        TwoPolesState<V>::forEachField (f, s.lowCut...);
+        TwoPolesState<V>::forEachField (f, s.lowPass...);
+        SaturationState<V>::forEachField (f, s.saturation...);
+        f (s.toneGain...);
+    }
 };
 
 template <typename T>
@@ -66,6 +170,16 @@ struct EchoSettings
 {
     T feedbackGain { 0.3 }, delaySamples { -1.0 }, readK { 0.1 }, maxReadPosition {};
     OnePoleCoefficients<T> offsetShelf;
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        f (s.feedbackGain...);
+        f (s.delaySamples...);
+        f (s.readK...);
+        f (s.maxReadPosition...);
+        OnePoleCoefficients<T>::forEachField (f, s.offsetShelf...);
+    }
 };
 
 template <typename V>
@@ -73,11 +187,64 @@ struct EchoState
 {
     V lastRead, readPosition, modulation;
     OnePoleState<V> offsetShelf;
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        f (s.lastRead...);
+        f (s.readPosition...);
+        f (s.modulation...);
+        OnePoleState<V>::forEachField (f, s.offsetShelf...);
+    }
 };
 
 // The four modulation oscillators of a line, LFO 1 to LFO 4; one cycle spans 4.
-template <typename T> struct LfoSettings { T increment[4], depth[4]; };
-template <typename V> struct LfoState { V phase[4]; };
+template <typename T>
+struct LfoSettings
+{
+    T increment[4], depth[4];
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        for (int k = 0; k < 4; ++k)
+            f (s.increment[k]...);
+        for (int k = 0; k < 4; ++k)
+            f (s.depth[k]...);
+    }
+};
+
+template <typename V>
+struct LfoState
+{
+    V phase[4];
+
+    template <typename F, typename... S>
+    static constexpr void forEachField (F&& f, S&... s)
+    {
+        for (int k = 0; k < 4; ++k)
+            f (s.phase[k]...);
+    }
+};
+
+// Whether forEachField names every field of a struct: the fields it names fill the
+// struct of doubles. A field added to a struct and not to its list fails the build.
+template <template <typename> class S>
+constexpr bool listsEveryField()
+{
+    S<double> s {};
+    int named = 0;
+    S<double>::forEachField ([&named] (double&) { ++named; }, s);
+    return named * sizeof (double) == sizeof (S<double>);
+}
+
+static_assert (listsEveryField<OnePoleCoefficients>() && listsEveryField<OnePoleState>()
+                   && listsEveryField<TwoPolesCoefficients>() && listsEveryField<TwoPolesState>()
+                   && listsEveryField<SaturationSettings>() && listsEveryField<SaturationState>()
+                   && listsEveryField<CharacterSettings>() && listsEveryField<CharacterState>()
+                   && listsEveryField<EchoSettings>() && listsEveryField<EchoState>()
+                   && listsEveryField<LfoSettings>() && listsEveryField<LfoState>(),
+               "a stage struct's forEachField leaves a field out");
 
 // A line's ring, a power of two long, and where the last sample went.
 struct Ring

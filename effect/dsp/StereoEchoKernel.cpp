@@ -8,29 +8,21 @@ using echokernel::v2d;
 
 namespace
 {
-// The kernel's structs and the lines' are the same stage structs, every field of one
-// type: lanes in the kernel's, a double or a Relaxed<double> in the lines'. So a struct
-// moves lane by lane, field after field, whatever it holds.
-template <template <typename> class S>
-constexpr int numFields = sizeof (S<double>) / sizeof (double);
-
+// The kernel's structs and the lines' are the same stage structs, every field a lane:
+// a lane of a vector in the kernel's, a double or a Relaxed<double> in the lines'.
 double laneOf (double x, int) { return x; }
 double laneOf (const Relaxed<double>& x, int) { return x.load(); }
 double laneOf (v2d x, int lane) { return x[lane]; }
 void setLane (double& x, int, double value) { x = value; }
 void setLane (v2d& x, int lane, double value) { x[lane] = value; }
 
-// One lane of a struct into another of its kind; a struct of doubles or of Relaxed
-// values has one lane.
+// One lane of a struct into another of its kind, field by field; a struct of doubles
+// or of Relaxed values has one lane.
 template <template <typename> class S, typename To, typename From>
 void copyLane (S<To>& to, const S<From>& from, int lane)
 {
-    static_assert (sizeof (S<To>) == numFields<S> * sizeof (To) && sizeof (S<From>) == numFields<S> * sizeof (From),
-                   "every field of one type");
-    auto* toFields = reinterpret_cast<To*> (&to);
-    auto* fromFields = reinterpret_cast<const From*> (&from);
-    for (int k = 0; k < numFields<S>; ++k)
-        setLane (toFields[k], lane, laneOf (fromFields[k], lane));
+    const auto copy = [lane] (auto& field, const auto& source) { setLane (field, lane, laneOf (source, lane)); };
+    S<To>::forEachField (copy, to, from);
 }
 } // namespace
 
