@@ -16,6 +16,15 @@ bool isOn (const ModuleParam* p)
 {
     return p->getValue() > 0.0;
 }
+
+// The groups of settings a parameter change marks for the next block to take.
+enum SettingsGroup : unsigned
+{
+    mixSettings = 1u << 0,
+    outputSettings = 1u << 1,
+    delaySettings = 1u << 2,    // both lines' delay, feedback, modulation and offset
+    characterSettings = 1u << 3 // both lines' characters
+};
 } // namespace
 
 const ZerAvoroProcessor::Note ZerAvoroProcessor::notes[numNotes] = {
@@ -158,9 +167,12 @@ void ZerAvoroProcessor::prepareToPlay (double rate, int)
     leftLine->reset (rate);
     rightLine->reset (rate);
 
-    outputGainCoeff.store (dsp::smoothingCoefficient (outputGainHz, rate));
+    blockMix.gainK = dsp::smoothingCoefficient (outputGainHz, rate);
 
+    // No block runs meanwhile: every setting is taken now, so that the first block
+    // finds them ready.
     parameterChanged (nullptr);
+    takeSettings();
 }
 
 void ZerAvoroProcessor::setKernelVariant (StereoEchoKernel::Variant variant)
@@ -219,20 +231,13 @@ void ZerAvoroProcessor::applyNoteTime()
 void ZerAvoroProcessor::parameterChanged (ModuleParam* p)
 {
     const bool all = p == nullptr;
+    unsigned changed = 0;
 
     if (all || p == mix)
-    {
-        const double a = mix->getValue() * 0.01 * juce::MathConstants<double>::halfPi;
-        const double wet = std::sin (a);
-        const double dry = std::cos (a);
-        wetL.store (wet);
-        wetR.store (wet);
-        dryL.store (dry);
-        dryR.store (dry);
-    }
+        changed |= mixSettings;
 
     if (all || p == output)
-        outputGainTarget.store (fmath::expd (output->getValue() * dsp::decibelToNeper));
+        changed |= outputSettings;
 
     if (all || p == timeNote || p == delaySync)
     {
@@ -252,29 +257,62 @@ void ZerAvoroProcessor::parameterChanged (ModuleParam* p)
     }
 
     if (all || p == time || p == feedback || p == modulation || p == lrOffset)
-    {
-        const double offset = lrOffset->getValue();
-        const bool stereoOut = numOuts.load() >= 2;
-        const double leftOffset = stereoOut ? std::max (offset, 0.0) : 0.0;
-        const double rightOffset = stereoOut ? std::max (-offset, 0.0) : 0.0;
-        const double t = time->getValue();
-        const double fb = feedback->getValue();
-        const double mod = modulation->getValue();
-        leftLine->setDelay (t, fb, mod, leftOffset);
-        rightLine->setDelay (t, fb, mod, rightOffset);
-    }
+        changed |= delaySettings;
 
     if (all || p == tone || p == drive || p == lowCut)
+        changed |= characterSettings;
+
+    // The parameter's value is stored by now; the release hands it over with the mark.
+    if (changed != 0)
+        changedSettings.fetch_or (changed, std::memory_order_release);
+    needsRefresh.store (true);
+}
+
+void ZerAvoroProcessor::takeSettings()
+{
+    if (changedSettings.load (std::memory_order_relaxed) == 0)
+        return;
+    // Every value read below is at least as new as the changes whose marks are taken
+    // here; a change marked after this stays marked for the next block.
+    const unsigned changed = changedSettings.exchange (0, std::memory_order_acquire);
+
+    if ((changed & mixSettings) != 0)
     {
-        const double lowCutHz = isOn (lowCut) ? lowCutOnHz : lowCutOffHz;
-        const double toneValue = tone->getValue();
-        const bool driveOn = isOn (drive);
-        for (auto* line : { leftLine.get(), rightLine.get() })
-            line->setCharacters (lowCutHz, toneValue, true, driveOn);
+        const double a = mix->getValue() * 0.01 * juce::MathConstants<double>::halfPi;
+        blockMix.wetL = blockMix.wetR = std::sin (a);
+        blockMix.dryL = blockMix.dryR = std::cos (a);
     }
 
+    if ((changed & outputSettings) != 0)
+        blockMix.gainTarget = fmath::expd (output->getValue() * dsp::decibelToNeper);
+
+    const bool delayChanged = (changed & delaySettings) != 0;
+    const bool characterChanged = (changed & characterSettings) != 0;
+    if (! delayChanged && ! characterChanged)
+        return;
+
+    // Each value is read once, for both lines.
+    const double offset = lrOffset->getValue();
+    const bool stereoOut = numOuts.load() >= 2;
+    const double offsets[2] = { stereoOut ? std::max (offset, 0.0) : 0.0, stereoOut ? std::max (-offset, 0.0) : 0.0 };
+    const double t = time->getValue();
+    const double fb = feedback->getValue();
+    const double mod = modulation->getValue();
+    const double lowCutHz = isOn (lowCut) ? lowCutOnHz : lowCutOffHz;
+    const double toneValue = tone->getValue();
+    const bool driveOn = isOn (drive);
+
+    DelayEcho* lines[2] = { leftLine.get(), rightLine.get() };
+    for (int i = 0; i < 2; ++i)
+    {
+        if (i == 1)
+            reachSeam (SettingsStep::betweenLines);
+        if (delayChanged)
+            lines[i]->setDelay (t, fb, mod, offsets[i]);
+        if (characterChanged)
+            lines[i]->setCharacters (lowCutHz, toneValue, true, driveOn);
+    }
     kernel.settingsChanged();
-    needsRefresh.store (true);
 }
 
 //==============================================================================
@@ -306,6 +344,9 @@ void ZerAvoroProcessor::processBlock (juce::dsp::AudioBlock<double>* block, int 
 template <typename Sample>
 void ZerAvoroProcessor::process (juce::dsp::AudioBlock<Sample>& block, int numSamples, double)
 {
+    takeSettings();
+    reachSeam (SettingsStep::taken);
+
     const int n = juce::jmin (numSamples, (int) block.getNumSamples());
     const auto numChannels = block.getNumChannels();
     if (n <= 0 || numChannels == 0)
@@ -320,9 +361,9 @@ void ZerAvoroProcessor::process (juce::dsp::AudioBlock<Sample>& block, int numSa
     else if (numIns.load() == 1 && numOuts.load() == 2)
         layout = Layout::monoToStereo;
 
-    const double wl = wetL.load(), dl = dryL.load(), wr = wetR.load(), dr = dryR.load();
-    const double target = outputGainTarget.load();
-    const double k = outputGainCoeff.load();
+    const double wl = blockMix.wetL, dl = blockMix.dryL, wr = blockMix.wetR, dr = blockMix.dryR;
+    const double target = blockMix.gainTarget;
+    const double k = blockMix.gainK;
     double g = outputGain;
 
     using S = dsp::PlainStages;
@@ -347,7 +388,7 @@ void ZerAvoroProcessor::process (juce::dsp::AudioBlock<Sample>& block, int numSa
     {
         Sample* ch1 = block.getChannelPointer (1);
         const bool stereoIn = layout == Layout::stereo;
-        if (kernel.process ({ wl, dl, wr, dr, target, k }, outputGain, inputMeter, outputMeter, ch0, ch1, n, stereoIn))
+        if (kernel.process (blockMix, outputGain, inputMeter, outputMeter, ch0, ch1, n, stereoIn))
             return;
 
         // Mono to stereo feeds channel 0 to both lines and both dry paths.

@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -17,8 +18,11 @@ class DelayEcho;
 // right), equal-power dry/wet mix, a smoothed output gain and two level meters.
 //
 // parameterChanged runs on whichever thread sets a parameter (message, host
-// automation, or the audio thread when a synced "Time" follows the tempo), so
-// every setting it derives for the audio thread is a relaxed atomic.
+// automation, or the audio thread when a synced "Time" follows the tempo). It only
+// marks which settings the change touches; the audio thread derives them from the
+// parameters' values at the start of the next block (takeSettings). So each block
+// runs both lines, the mix and the gain on one whole set, and no change is lost,
+// whichever threads make changes and whenever they land.
 class ZerAvoroProcessor : public ModuleProcessor
 {
 public:
@@ -81,10 +85,10 @@ public:
     Relaxed<double> sampleRate { 44100.0 };
     Relaxed<int> blockSize { 512 };
 
-    Relaxed<double> dryL { 1.0 }, wetL { 1.0 }, dryR { 1.0 }, wetR { 1.0 };
-    Relaxed<double> outputGainTarget { 1.0 };
-    double outputGain = 0.0; // audio thread only; starts silent so the output fades in
-    Relaxed<double> outputGainCoeff { 0.1 };
+    // The mix and output gain the blocks run with, and the gain's smoothed state: the
+    // audio thread's own, taken at the start of a block, or set while no block runs.
+    StereoEchoKernel::Mix blockMix { 1.0, 1.0, 1.0, 1.0, 1.0, 0.1 };
+    double outputGain = 0.0; // starts silent so the output fades in
 
     std::unique_ptr<DelayEcho> leftLine;
     std::unique_ptr<DelayEcho> rightLine;
@@ -98,9 +102,33 @@ public:
     void setKernelVariant (StereoEchoKernel::Variant variant);
     StereoEchoKernel::Variant getKernelVariant() const { return kernel.getVariant(); }
 
+    // A test's way into the audio thread's taking of a block's settings: reached at
+    // each step below, so that a test can make a change exactly there, as another
+    // thread may at any moment. Unset in the product.
+    enum class SettingsStep
+    {
+        betweenLines, // the left line has the block's settings, the right line not yet
+        taken         // the block has its settings and runs next
+    };
+    struct SettingsSeam
+    {
+        void (*reach) (void* context, SettingsStep step) = nullptr;
+        void* context = nullptr;
+    };
+    SettingsSeam settingsSeam;
+
 private:
     template <typename Sample>
     void process (juce::dsp::AudioBlock<Sample>& block, int numSamples, double bpm);
+
+    // Derives what the changes marked since the last block touch, from the parameters'
+    // values now. The audio thread, at the start of a block, or while no block runs.
+    void takeSettings();
+    void reachSeam (SettingsStep step)
+    {
+        if (settingsSeam.reach != nullptr)
+            settingsSeam.reach (settingsSeam.context, step);
+    }
 
     bool isSynced() const;
     void followTempo (double bpm);
@@ -108,6 +136,10 @@ private:
     void applyNoteTime();
 
     EditorCreator editorCreator;
+
+    // One bit for each group of settings a change has touched since a block last took
+    // them. Set with release after the parameter's value is stored, taken with acquire.
+    std::atomic<unsigned> changedSettings { 0 };
 
     StereoEchoKernel kernel;
     bool kernelChosen = false;

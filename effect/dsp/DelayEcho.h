@@ -6,7 +6,9 @@
 //
 // Threads: reset() runs while audio is stopped; setDelay() and the characters' set()
 // may run on a parameter thread while processSample() runs on the audio thread.
-// Every setting that crosses those threads is a Relaxed value.
+// Every setting that crosses those threads is a Relaxed value. The delay module sets
+// its lines on the audio thread between blocks instead, so that a block never runs
+// part of a change.
 
 #include "effect/dsp/BreakpointTable.h"
 #include "effect/dsp/EchoCharacter.h"

@@ -89,7 +89,7 @@ bool StereoEchoKernel::canRun() const
     return characters[0]->isSaturationOn() == characters[1]->isSaturationOn();
 }
 
-void StereoEchoKernel::readSettings (const Mix& mix)
+void StereoEchoKernel::readSettings()
 {
     for (int lane = 0; lane < 2; ++lane)
     {
@@ -98,10 +98,7 @@ void StereoEchoKernel::readSettings (const Mix& mix)
         copyLane (lanes.lfo[lane], lines[lane]->getLfoSettings(), lane);
     }
     lanes.saturationOn = characters[0]->isSaturationOn();
-    lanes.wet = v2d { mix.wetL, mix.wetR };
-    lanes.dry = v2d { mix.dryL, mix.dryR };
-    lanes.gainTarget = mix.gainTarget;
-    lanes.gainK = mix.gainK;
+    changed = false;
 }
 
 void StereoEchoKernel::moveStates (bool toKernel)
@@ -143,13 +140,15 @@ bool StereoEchoKernel::process (const Mix& mix, double& outputGain, LevelMeter& 
         return false;
     }
 
-    // The flag is taken before the settings are read, so that a change written
-    // meanwhile raises it again for the next block.
-    const bool flagged = changed.load (std::memory_order_relaxed) && changed.exchange (false, std::memory_order_acquire);
-    if (flagged || ! holding)
-        readSettings (mix);
+    if (changed || ! holding)
+        readSettings();
     if (! holding)
         moveStates (true);
+
+    lanes.wet = v2d { mix.wetL, mix.wetR };
+    lanes.dry = v2d { mix.dryL, mix.dryR };
+    lanes.gainTarget = mix.gainTarget;
+    lanes.gainK = mix.gainK;
 
     lanes.gain = outputGain;
     lanes.inputMeter = &inputMeter;

@@ -8,13 +8,12 @@
 // instruction sets may differ from it by the rounding that fused multiply-adds save.
 //
 // The kernel keeps the lines' states while it runs them, and hands them back when
-// the per-sample path is to run instead. It re-reads the settings only after
-// settingsChanged(). The variant is chosen at prepare, from what the processor can run.
+// the per-sample path is to run instead. It re-reads the lines' settings only after
+// settingsChanged(), and takes the module's mix with every block. The variant is
+// chosen at prepare, from what the processor can run.
 
 #include "effect/dsp/StereoEchoBlock.h"
 #include "framework/Relaxed.h"
-
-#include <atomic>
 
 class DelayEcho;
 class DezorCharacter;
@@ -49,17 +48,17 @@ public:
     void prepare (Variant variant, DelayEcho& left, DelayEcho& right);
     Variant getVariant() const { return static_cast<Variant> (variant.load()); }
 
-    // The lines' or the mix's settings have changed: the next block reads them again.
-    // Any thread, after the settings are written.
-    void settingsChanged() noexcept { changed.store (true, std::memory_order_release); }
+    // The lines' settings have changed: the next block reads them again. On the thread
+    // that runs the blocks, like the change itself, or while no block runs.
+    void settingsChanged() noexcept { changed = true; }
 
     // Runs numFrames frames in place and returns true; or hands the lines their states
     // back and returns false, having touched nothing, when it cannot run them now: no
     // variant or no lines chosen, a line has no ring, a line's current character is not
     // the one it took or the characters' saturation switches differ. The caller then
     // runs the per-sample path. stereoIn false: channel 0 feeds both lines and both dry
-    // paths (mono to stereo), and channel 1 is only written. outputGain is the module's
-    // smoothed gain state. mix is read with the lines' settings.
+    // paths (mono to stereo), and channel 1 is only written. mix is the module's mix
+    // and gain for this block, outputGain its smoothed gain state.
     template <typename Sample>
     bool process (const Mix& mix, double& outputGain, LevelMeter& inputMeter, LevelMeter& outputMeter, Sample* ch0,
                   Sample* ch1, int numFrames, bool stereoIn);
@@ -72,7 +71,7 @@ public:
 private:
     bool canRun() const;
     void moveStates (bool toKernel);
-    void readSettings (const Mix& mix);
+    void readSettings();
 
     Relaxed<int> variant { static_cast<int> (Variant::perSample) };
     DelayEcho* lines[2] = { nullptr, nullptr };
@@ -81,5 +80,5 @@ private:
 
     echokernel::Lanes lanes {};
     bool holding = false;
-    std::atomic<bool> changed { true };
+    bool changed = true;
 };

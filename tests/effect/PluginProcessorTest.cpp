@@ -182,10 +182,13 @@ TEST (TarnelloProduct, ARestoredProjectAtNinetyBpmKeepsItsQuarterNote)
 TEST (TarnelloProduct, HostAutomationReachesTheModule)
 {
     auto product = makeProduct();
+    product->setRateAndBufferSizeDetails (44100.0, 64);
+    product->prepareToPlay (44100.0, 64);
     auto* module = delayModule (*product);
 
     automate (*product, 4, 500.0);
     EXPECT_NEAR (module->time->getValue(), 500.0, 1e-9);
+    processSilence (*product, 64); // the next block takes the settings
     EXPECT_NEAR (module->leftLine->getDelaySamples(), 500.0 * 44.1, 0.5 * 44.1);
 
     auto* feedbackHost = product->getHostParameter (8);

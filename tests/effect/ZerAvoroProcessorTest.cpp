@@ -44,6 +44,14 @@ int noteIndex (const ZerAvoroProcessor& m)
 {
     return (int) m.timeNote->getValue();
 }
+
+// The audio thread takes the settings a change touches at the start of its next
+// block; one frame of silence at the module's own tempo, which rewrites nothing.
+void takeSettingsInABlock (ZerAvoroProcessor& m)
+{
+    auto frame = silence (2, 1);
+    run (m, frame, 1, m.tempo.load());
+}
 } // namespace
 
 TEST (ZerAvoroParameters, ElevenParametersInOrderWithTheirKindsRangesAndUnits)
@@ -155,17 +163,19 @@ TEST (ZerAvoroSettings, MixIsEqualPowerAndOutputIsInDecibels)
                            MixCase { 50, std::sqrt (0.5), std::sqrt (0.5) } })
     {
         setByUser (module->mix, c.mix);
-        EXPECT_NEAR (module->dryL.load(), c.dry, 1e-15) << c.mix;
-        EXPECT_NEAR (module->dryR.load(), c.dry, 1e-15) << c.mix;
-        EXPECT_NEAR (module->wetL.load(), c.wet, 1e-15) << c.mix;
-        EXPECT_NEAR (module->wetR.load(), c.wet, 1e-15) << c.mix;
+        takeSettingsInABlock (*module);
+        EXPECT_NEAR (module->blockMix.dryL, c.dry, 1e-15) << c.mix;
+        EXPECT_NEAR (module->blockMix.dryR, c.dry, 1e-15) << c.mix;
+        EXPECT_NEAR (module->blockMix.wetL, c.wet, 1e-15) << c.mix;
+        EXPECT_NEAR (module->blockMix.wetR, c.wet, 1e-15) << c.mix;
     }
 
     struct GainCase { double db, gain; };
     for (const auto& c : { GainCase { -12, 0.25118864315095801 }, GainCase { 0, 1 }, GainCase { 6, 1.9952623149688795 } })
     {
         setByUser (module->output, c.db);
-        EXPECT_NEAR (module->outputGainTarget.load(), c.gain, 1e-13) << c.db;
+        takeSettingsInABlock (*module);
+        EXPECT_NEAR (module->blockMix.gainTarget, c.gain, 1e-13) << c.db;
     }
 }
 
@@ -179,6 +189,7 @@ TEST (ZerAvoroSettings, OffsetsReachTheLinesOnlyWithTwoOrMoreOutputs)
         auto module = makeModule (c.ins, c.outs);
         setByUser (module->modulation, 0.0);
         setByUser (module->lrOffset, c.offset);
+        takeSettingsInABlock (*module);
         EXPECT_NEAR (module->leftLine->getDelaySamples(), c.leftMs * 44.1, 1e-9);
         EXPECT_NEAR (module->rightLine->getDelaySamples(), c.rightMs * 44.1, 1e-9);
     }
@@ -188,6 +199,7 @@ TEST (ZerAvoroSettings, FeedbackAndCharacterSettingsReachBothLines)
 {
     auto module = makeModule (2, 2);
     setByUser (module->feedback, 200.0);
+    takeSettingsInABlock (*module);
     EXPECT_DOUBLE_EQ (module->leftLine->getFeedbackGain(), 2.0);
     EXPECT_DOUBLE_EQ (module->rightLine->getFeedbackGain(), 2.0);
 
@@ -200,6 +212,7 @@ TEST (ZerAvoroSettings, FeedbackAndCharacterSettingsReachBothLines)
     }
 
     setByUser (module->drive, 1.0);
+    takeSettingsInABlock (*module);
     for (auto* line : { module->leftLine.get(), module->rightLine.get() })
     {
         auto& character = dynamic_cast<const DezorCharacter&> (line->getCharacter (0));
@@ -214,6 +227,7 @@ TEST (ZerAvoroSettings, FeedbackAndCharacterSettingsReachBothLines)
     };
     const double before = lowCutGainAt40();
     setByUser (module->lowCut, 1.0);
+    takeSettingsInABlock (*module);
     EXPECT_LT (lowCutGainAt40(), before * 0.5);
 }
 
@@ -258,6 +272,7 @@ TEST (ZerAvoroTempoSync, SwitchingSyncOnPicksTheNearestNoteAtTheHostTempo)
         setByUser (module->delaySync, 1.0);
         EXPECT_EQ (noteIndex (*module), c.index);
         EXPECT_NEAR (module->time->getValue(), c.syncedTime, 1e-9);
+        takeSettingsInABlock (*module);
         EXPECT_NEAR (module->leftLine->getDelaySamples(), c.syncedTime * 44.1, 1e-6);
     }
 }
@@ -427,8 +442,8 @@ TEST (ZerAvoroMeters, AHostWithoutARateYetLeavesTheModuleAtItsLastRate)
     module.prepareToPlay (0.0, 0);
     EXPECT_EQ (module.sampleRate.load(), 44100.0);
     EXPECT_EQ (module.inputMeter.period, 735);
-    EXPECT_GT (module.outputGainCoeff.load(), 0.0);
-    EXPECT_LT (module.outputGainCoeff.load(), 1e-3);
+    EXPECT_GT (module.blockMix.gainK, 0.0);
+    EXPECT_LT (module.blockMix.gainK, 1e-3);
 
     Channels<float> signal { noise (44100, 9), noise (44100, 10) };
     run (module, signal);
