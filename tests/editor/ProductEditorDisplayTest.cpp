@@ -13,7 +13,10 @@
 
 #include <functional>
 #include <map>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -166,3 +169,150 @@ TEST_F (ProductEditorOnDisplay, KeysTypedRightAfterCreateNewGroupGoIntoItsNameFi
         juce::File (group.file).deleteFile();
 }
 } // namespace
+
+namespace
+{
+// Every core busy for as long as it lives, as on a machine that builds while the user plays.
+class BusyCores
+{
+public:
+    BusyCores()
+    {
+        for (unsigned i = 0; i < std::max (2u, std::thread::hardware_concurrency()); ++i)
+            threads.emplace_back ([this] {
+                volatile unsigned long spin = 0;
+                while (! stop.load (std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+    }
+
+    ~BusyCores()
+    {
+        stop = true;
+        for (auto& t : threads)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> threads;
+};
+
+// The editor's dialog while one is shown.
+BasicOkCancelTextDialog* shownDialog (PluginEditor& editor)
+{
+    auto* panel = editor.modalPanel;
+    return panel != nullptr && panel->isVisible() ? dynamic_cast<BasicOkCancelTextDialog*> (panel->getDialog()) : nullptr;
+}
+
+bool pointAt (juce::Component& c)
+{
+    const auto p = tarnello::test::physicalScreenPoint (c, c.getLocalBounds().getCentre());
+    return tarnello::test::movePointerTo (p.x, p.y);
+}
+
+// A click on `opener`, then along the menu's items to the last, which is clicked, as
+// a user's pointer goes; returns once the dialog it opens is shown.
+BasicOkCancelTextDialog* openDialog (PluginEditor& editor, juce::Component& opener, const juce::StringArray& path)
+{
+    using namespace tarnello::test;
+    pointAt (opener);
+    pumpFor (100);
+    clickPointer (1);
+    for (const auto& item : path)
+    {
+        // A menu takes no pointer input for a moment after it opens.
+        if (! pumpUntil ([&item] { return openMenuItem (item) != nullptr; }))
+            return nullptr;
+        pumpFor (400);
+        pointAt (*openMenuItem (item));
+        pumpFor (300);
+    }
+    clickPointer (1);
+    return pumpUntil ([&editor] { return shownDialog (editor) != nullptr; }) ? shownDialog (editor) : nullptr;
+}
+} // namespace
+
+TEST_F (ProductEditorOnDisplay, DialogsWithoutATextFieldAnswerReturnAndEscapeAsSoonAsTheyOpen)
+{
+    using namespace tarnello::test;
+    auto& store = *processor->presetsManager;
+    const auto groupNamed = [&store] (const juce::String& name) {
+        store.parsePresets();
+        for (const auto& group : store.groups)
+            if (group.name == name)
+                return true;
+        return false;
+    };
+    auto* presetBar = editor->getPresetBar();
+    auto* sideMenu = editor->getSideMenu();
+
+    struct Case
+    {
+        juce::Component* opener;
+        juce::StringArray path;
+        juce::String title;
+        const char* key;
+        std::function<void()> before;       // what the store holds when it opens
+        std::function<bool()> keyDidItsJob; // seen once the dialog has closed
+    };
+    const std::vector<Case> cases {
+        { presetBar, { "Save Preset", "Save New Preset" }, "Save Preset", "Escape", [] {}, [] { return true; } },
+        { sideMenu, { "About Tarnello" }, "About Tarnello", "Return", [] {}, [] { return true; } },
+        { presetBar, { "Save As Default" }, "Save as Default", "Return", [] {},
+          [this] { return settingsFile.get ("defaultState").has_value(); } },
+        { presetBar, { "Preset Groups", "Delete Group" }, "Delete Group", "Escape",
+          [&] { store.createGroupFile ("Echoes"); store.parsePresets(); store.saveStateToPreset (0, "Warm"); },
+          [&] { return groupNamed ("Echoes"); } },
+        { presetBar, { "Save Preset", "Update Current Preset" }, "Update Preset", "Escape", [] {},
+          [&] { return store.getCurrentNames().name == "Warm"; } },
+        { presetBar, { "Save Preset", "Remove Preset" }, "Remove Preset", "Return", [] {},
+          [&] { store.parsePresets(); return store.presets.isEmpty(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title + " + " + c.key);
+        c.before();
+        auto* dialog = openDialog (*editor, *c.opener, c.path);
+        ASSERT_NE (dialog, nullptr) << "the dialog did not open";
+        EXPECT_EQ (dialog->getTitle(), c.title);
+        // At once, with no click into the dialog first.
+        ASSERT_TRUE (pressKey (c.key));
+        EXPECT_TRUE (pumpUntil ([this] { return shownDialog (*editor) == nullptr; }, 2000)) << "the dialog is still open";
+        EXPECT_TRUE (c.keyDidItsJob());
+        editor->modalPanel->closeDialog();
+        pumpFor (100);
+    }
+
+    for (const auto& group : store.groups)
+        juce::File (group.file).deleteFile();
+}
+
+TEST_F (ProductEditorOnDisplay, KeysTypedTheMomentRenameCurrentPresetOpensAllReachItsFieldOnABusyMachine)
+{
+    using namespace tarnello::test;
+    auto& store = *processor->presetsManager;
+    ASSERT_NE (store.createGroupFile ("Echoes"), juce::File());
+    store.parsePresets();
+    ASSERT_TRUE (store.saveStateToPreset (0, "Warm"));
+
+    const BusyCores busy;
+    for (const juce::String name : { "Slapback", "Tape Echo" })
+    {
+        SCOPED_TRACE (name);
+        auto* dialog = openDialog (*editor, *editor->getPresetBar(), { "Save Preset", "Rename Current Preset" });
+        ASSERT_NE (dialog, nullptr) << "the dialog did not open";
+        ASSERT_EQ (dialog->getTitle(), "Rename Preset");
+        // Typed as soon as the dialog is there, before anything else of the editor has run.
+        ASSERT_TRUE (typeText (name.toRawUTF8()));
+        ASSERT_TRUE (pressKey ("Return"));
+        EXPECT_TRUE (pumpUntil ([this] { return shownDialog (*editor) == nullptr; }, 4000)) << "Return did not confirm";
+        EXPECT_EQ (store.getCurrentNames().name.toStdString(), name.toStdString()) << "keys were lost";
+        editor->modalPanel->closeDialog();
+    }
+
+    store.parsePresets();
+    for (const auto& group : store.groups)
+        juce::File (group.file).deleteFile();
+}
