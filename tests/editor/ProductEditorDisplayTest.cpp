@@ -3,7 +3,9 @@
 // name dialog chosen from the preset bar's menu takes the keys typed straight after.
 // Without a display the tests are skipped.
 
+#include "editor/panel/ModuleEditorFromXml.h"
 #include "editor/presets/PresetBar.h"
+#include "ui/IKnobControl.h"
 #include "framework/RackPresetsManager.h"
 #include "tests/support/gui/DisplayAtoms.h"
 #include "tests/support/gui/DisplayEvents.h"
@@ -14,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -315,4 +318,48 @@ TEST_F (ProductEditorOnDisplay, KeysTypedTheMomentRenameCurrentPresetOpensAllRea
     store.parsePresets();
     for (const auto& group : store.groups)
         juce::File (group.file).deleteFile();
+}
+
+TEST_F (ProductEditorOnDisplay, OneRightClickOnAnotherKnobCommitsTheOpenFieldAndOpensThatKnobsField)
+{
+    using namespace tarnello::test;
+    auto* panel = dynamic_cast<ModuleEditorFromXml*> (this->panel());
+    ASSERT_NE (panel, nullptr);
+    const auto knob = [panel] (const char* id) { return dynamic_cast<IKnobControl*> (panel->findControl (id)); };
+    const auto fieldOf = [] (IKnobControl* k) { return dynamic_cast<juce::Label*> (k->getFloatingLabel())->getCurrentTextEditor(); };
+    auto& help = editor->getHelpTextVisor()->getLabel();
+
+    // The knobs in the order the pointer visits them; each right click types into the field
+    // the click before it opened.
+    const char* const ids[] { "feedback", "modulation", "tone", "feedback" };
+    const char* const typed[] { "", "80", "30", "7" };
+    for (size_t i = 0; i < std::size (ids); ++i)
+    {
+        SCOPED_TRACE (ids[i]);
+        auto* k = knob (ids[i]);
+        ASSERT_NE (k, nullptr);
+        if (i > 0)
+        {
+            ASSERT_TRUE (typeText (typed[i]));
+        }
+        pointAt (*k);
+        pumpFor (150);
+        clickPointer (3);
+        // A few of the editor's ticks: the value the last field gave reaches the panel.
+        pumpFor (300);
+        EXPECT_NE (fieldOf (k), nullptr) << "one right click did not open the field, or it closed again";
+        EXPECT_EQ (help.getText(), k->getHelpText()) << "the help strip does not follow the pointer";
+        for (size_t j = 0; j < i; ++j)
+        {
+            if (std::strcmp (ids[j], ids[i]) != 0)
+            {
+                EXPECT_EQ (fieldOf (knob (ids[j])), nullptr) << ids[j] << "'s field is still open";
+            }
+        }
+    }
+    EXPECT_DOUBLE_EQ (param ("Feedback")->getValue(), 80.0) << "the open field was not committed";
+    EXPECT_DOUBLE_EQ (param ("Modulation")->getValue(), 30.0);
+    EXPECT_DOUBLE_EQ (param ("Tone")->getValue(), 7.0);
+    pressKey ("Escape");
+    pumpFor (100);
 }
