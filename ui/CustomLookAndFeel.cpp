@@ -186,6 +186,26 @@ void CustomLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& compone
 }
 
 //==============================================================================
+namespace
+{
+class CaretBeforeGlyph : public juce::CaretComponent
+{
+public:
+    using juce::CaretComponent::CaretComponent;
+
+    void setCaretPosition (const juce::Rectangle<int>& characterArea) override
+    {
+        constexpr int width = 2; // the text editor's own caret width
+        juce::CaretComponent::setCaretPosition (characterArea.translated (-width, 0));
+    }
+};
+} // namespace
+
+juce::CaretComponent* CustomLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new CaretBeforeGlyph (keyFocusOwner);
+}
+
 void CustomLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
     editor.setOpaque (false);
