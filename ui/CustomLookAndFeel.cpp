@@ -191,13 +191,22 @@ namespace
 class CaretBeforeGlyph : public juce::CaretComponent
 {
 public:
-    using juce::CaretComponent::CaretComponent;
+    explicit CaretBeforeGlyph (juce::Component* keyFocusOwner)
+        : juce::CaretComponent (keyFocusOwner), field (dynamic_cast<juce::TextEditor*> (keyFocusOwner))
+    {
+    }
 
     void setCaretPosition (const juce::Rectangle<int>& characterArea) override
     {
+        // Before the glyph that follows; after the last one there is none, and the caret
+        // stays after the text.
         constexpr int width = 2; // the text editor's own caret width
-        juce::CaretComponent::setCaretPosition (characterArea.translated (-width, 0));
+        const bool glyphFollows = field != nullptr && field->getCaretPosition() < field->getTotalNumChars();
+        juce::CaretComponent::setCaretPosition (characterArea.translated (glyphFollows ? -width : 0, 0));
     }
+
+private:
+    juce::TextEditor* field;
 };
 } // namespace
 

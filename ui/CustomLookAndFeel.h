@@ -32,8 +32,8 @@ public:
                       bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
-    // A caret that ends where the character at the caret begins, so that it stands in
-    // the gap before a glyph instead of over the glyph's first column.
+    // A caret that ends where the character after it begins, so that it stands in the
+    // gap before a glyph instead of over the glyph's first column.
     juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
