@@ -2,6 +2,13 @@
 
 #include "ui/CustomLookAndFeel.h"
 
+namespace
+{
+// How much shorter than the field its typing font is at most, so that no glyph runs
+// into the field's frame.
+constexpr int editingFontClearance = 2;
+} // namespace
+
 LabelForControl::LabelForControl (juce::Rectangle<int> bounds, bool editable, bool shouldHideAfterEdit)
     : hideAfterEdit (shouldHideAfterEdit)
 {

@@ -20,10 +20,6 @@ public:
 
     bool hidesAfterEdit() const noexcept { return hideAfterEdit; }
 
-    // How much shorter than the field its typing font is at most, so that no glyph runs
-    // into the field's frame.
-    static constexpr int editingFontClearance = 2;
-
 protected:
     void editorAboutToBeHidden (juce::TextEditor* textEditor) override;
     void editorShown (juce::TextEditor* textEditor) override;
