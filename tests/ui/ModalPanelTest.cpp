@@ -150,7 +150,9 @@ protected:
     OkCancelDialog* dialog = nullptr;
     juce::Component::SafePointer<juce::Component> alive;
 
-    void SetUp() override
+    void SetUp() override { show(); }
+
+    void show()
     {
         dialog = new OkCancelDialog();
         dialog->okActions = { [this] { log.push_back ("ok 1"); }, [this] { log.push_back ("ok 2"); } };
@@ -236,7 +238,7 @@ TEST_F (DialogActionsTest, ReturnDoesWhatOkDoesAndEscapeWhatTheCloseButtonDoes)
         SCOPED_TRACE (c.key.getTextDescription().toStdString());
         log.clear();
         if (alive == nullptr)
-            SetUp();
+            show();
 
         EXPECT_EQ (dialog->keyPressed (c.key), c.closes) << "whether the dialog took the key";
         tarnello::test::deliverPostedMessages();
