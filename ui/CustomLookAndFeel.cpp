@@ -186,6 +186,35 @@ void CustomLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& compone
 }
 
 //==============================================================================
+namespace
+{
+class CaretBeforeGlyph : public juce::CaretComponent
+{
+public:
+    explicit CaretBeforeGlyph (juce::Component* keyFocusOwner)
+        : juce::CaretComponent (keyFocusOwner), field (dynamic_cast<juce::TextEditor*> (keyFocusOwner))
+    {
+    }
+
+    void setCaretPosition (const juce::Rectangle<int>& characterArea) override
+    {
+        // Before the glyph that follows; after the last one there is none, and the caret
+        // stays after the text.
+        constexpr int width = 2; // the text editor's own caret width
+        const bool glyphFollows = field != nullptr && field->getCaretPosition() < field->getTotalNumChars();
+        juce::CaretComponent::setCaretPosition (characterArea.translated (glyphFollows ? -width : 0, 0));
+    }
+
+private:
+    juce::TextEditor* field;
+};
+} // namespace
+
+juce::CaretComponent* CustomLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new CaretBeforeGlyph (keyFocusOwner);
+}
+
 void CustomLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
     editor.setOpaque (false);

@@ -32,6 +32,9 @@ public:
                       bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
+    // A caret that ends where the character after it begins, so that it stands in the
+    // gap before a glyph instead of over the glyph's first column.
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawBubble (juce::Graphics&, juce::BubbleComponent&, const juce::Point<float>& tip,

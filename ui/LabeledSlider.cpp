@@ -1,5 +1,7 @@
 #include "ui/LabeledSlider.h"
 
+#include "ui/Control.h"
+
 #include <cmath>
 
 LabeledSlider::LabeledSlider()
@@ -137,6 +139,11 @@ void LabeledSlider::visibilityChanged()
 
 void LabeledSlider::mouseDown (const juce::MouseEvent& e)
 {
+    // The pointer may have come here while another knob's field held the mouse, which
+    // keeps the knob from hearing it enter: the press shows its help all the same.
+    if (auto* control = dynamic_cast<Control*> (this))
+        control->showCustomHelpText();
+
     if (e.mods.isRightButtonDown() && editOnRightClick && floatingLabel != nullptr)
     {
         released = false;

@@ -148,7 +148,22 @@ ModalPanel::ModalPanel()
 
 ModalPanel::~ModalPanel()
 {
+    if (keySource != nullptr)
+        keySource->removeKeyListener (this);
     juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void ModalPanel::parentHierarchyChanged()
+{
+    // Every key of the window that nothing before it took ends at its top component.
+    auto* top = getParentComponent() != nullptr ? getTopLevelComponent() : nullptr;
+    if (top == keySource.getComponent())
+        return;
+    if (keySource != nullptr)
+        keySource->removeKeyListener (this);
+    keySource = top;
+    if (top != nullptr)
+        top->addKeyListener (this);
 }
 
 void ModalPanel::paint (juce::Graphics& g)
@@ -196,12 +211,28 @@ juce::TextEditor* firstTypingField (juce::Component& root)
 }
 } // namespace
 
-void ModalPanel::focusDialogField()
+juce::Component* ModalPanel::keyboardTarget() const
 {
     if (dialog == nullptr)
+        return nullptr;
+    if (auto* field = firstTypingField (*dialog))
+        return field;
+    return dialog.get();
+}
+
+bool ModalPanel::holdsFocus() const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return dialog != nullptr && focused != nullptr && (focused == dialog.get() || dialog->isParentOf (focused));
+}
+
+void ModalPanel::focusDialog()
+{
+    if (dialog == nullptr || ! dialog->isShowing())
         return;
-    if (auto* field = firstTypingField (*dialog); field != nullptr && ! field->hasKeyboardFocus (false))
-        field->grabKeyboardFocus();
+    if (auto* target = keyboardTarget(); target != nullptr && ! target->hasKeyboardFocus (false)
+                                         && ! (target == dialog.get() && holdsFocus()))
+        target->grabKeyboardFocus();
 }
 
 void ModalPanel::globalFocusChanged (juce::Component* focused)
@@ -215,13 +246,37 @@ void ModalPanel::globalFocusChanged (juce::Component* focused)
         return;
     if (focused->getTopLevelComponent() != getTopLevelComponent())
         return;
-    focusDialogField();
+    focusDialog();
+}
+
+bool ModalPanel::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // The window gives the keyboard back to what had it before the menu that opened the
+    // dialog when its focus event arrives, after the dialog took it; the focus callback
+    // that puts it right comes a turn later. A key typed in between reaches the editor
+    // behind the overlay: it belongs to the dialog, and would be lost there.
+    if (dialog == nullptr || ! isShowing() || holdsFocus())
+        return false;
+
+    focusDialog();
+    const SafePointer<ModalPanel> alive (this);
+    for (auto* c = holdsFocus() ? juce::Component::getCurrentlyFocusedComponent() : keyboardTarget();
+         c != nullptr && c != this; c = c->getParentComponent())
+    {
+        const SafePointer<juce::Component> target (c);
+        // Return may close the dialog and take the target with it.
+        if (c->keyPressed (key) || alive == nullptr || target == nullptr)
+            return true;
+    }
+    return false;
 }
 
 //==============================================================================
 BasicDialog::BasicDialog()
     : titleBar (std::make_unique<ModalPanel::TitleBar> ((int) 3.0f, this))
 {
+    // Shown, a dialog takes the keyboard itself when it has no text field.
+    setWantsKeyboardFocus (true);
     addAndMakeVisible (*titleBar);
 }
 
@@ -231,6 +286,19 @@ void BasicDialog::titleBarClicked (ModalPanel::TitleBar::TitleBarActions action)
 {
     if (action == ModalPanel::TitleBar::closeAction)
         closeDialog();
+}
+
+bool BasicDialog::keyPressed (const juce::KeyPress& key)
+{
+    // The key code alone decides, as in the name field: Shift+Return confirms too.
+    if (key.getKeyCode() == juce::KeyPress::escapeKey)
+    {
+        titleBarClicked (ModalPanel::TitleBar::closeAction);
+        return true;
+    }
+    if (key.getKeyCode() == juce::KeyPress::returnKey)
+        return confirmFromKeyboard();
+    return false;
 }
 
 void BasicDialog::paint (juce::Graphics& g)
@@ -269,6 +337,15 @@ BasicOkCancelDialog::BasicOkCancelDialog()
 }
 
 BasicOkCancelDialog::~BasicOkCancelDialog() = default;
+
+bool BasicOkCancelDialog::confirmFromKeyboard()
+{
+    if (! okButton->isVisible() || ! okButton->isEnabled())
+        return false;
+    // Through the button, so that whatever listens to it hears the click.
+    okButton->triggerClick();
+    return true;
+}
 
 void BasicOkCancelDialog::resized()
 {
@@ -389,8 +466,9 @@ void ModalEditorBase::showModalDialogTopCentred (juce::Component* dialog, int wi
         shown->setBounds (x, top, w, height);
         panel.setVisible (true);
         panel.toFront (true);
-        // Typing goes straight into the dialog's name field.
-        panel.focusDialogField();
+        // Typing goes straight into the dialog's name field, and Return and Escape
+        // reach a dialog without one.
+        panel.focusDialog();
     }
     else
     {

@@ -26,10 +26,12 @@ struct DialogLayout
 
 // The translucent overlay over the whole editor that holds the one dialog shown.
 // It owns the dialog and is visible exactly while it holds one. While it shows a
-// dialog, the keyboard belongs to the dialog: keyboard focus that lands in the editor
-// behind the overlay goes to the dialog's text field.
+// dialog, the keyboard belongs to the dialog: its text field when it has one, else
+// the dialog itself. Keyboard focus that lands in the editor behind the overlay goes
+// back to the dialog, and a key that reaches the editor meanwhile goes to the dialog.
 class ModalPanel : public juce::Component,
-                   private juce::FocusChangeListener
+                   private juce::FocusChangeListener,
+                   private juce::KeyListener
 {
 public:
     class TitleBar : public juce::Component
@@ -94,13 +96,22 @@ public:
     // Deletes the dialog and hides the panel.
     void closeDialog();
 
-    // Gives the keyboard to the dialog's first text field that can take typing, if any.
-    void focusDialogField();
+    // Gives the keyboard to the dialog's first text field that can take typing, or
+    // else to the dialog itself; focus already inside the dialog stays where it is.
+    void focusDialog();
+
+    void parentHierarchyChanged() override;
 
 private:
     void globalFocusChanged (juce::Component* focused) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+
+    bool holdsFocus() const;
+    juce::Component* keyboardTarget() const;
 
     std::unique_ptr<juce::Component> dialog;
+    // The window's top component, whose key listener the panel is while it is shown.
+    juce::Component::SafePointer<juce::Component> keySource;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModalPanel)
 };
@@ -115,6 +126,9 @@ public:
     virtual void closeDialog() = 0;
     void titleBarClicked (ModalPanel::TitleBar::TitleBarActions action) override;
 
+    // Escape does what the close button does; Return what `confirmFromKeyboard` does.
+    bool keyPressed (const juce::KeyPress& key) override;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -126,6 +140,9 @@ protected:
     // Deletes this dialog through the panel that holds it; nothing when there is none.
     // Nothing of the dialog may be touched after it.
     void closeThroughPanel();
+
+    // What Return does; false when the dialog has no action for it.
+    virtual bool confirmFromKeyboard() { return false; }
 
     std::unique_ptr<ModalPanel::TitleBar> titleBar;
     float cornerSize = 3.0f;
@@ -144,6 +161,9 @@ public:
     juce::TextButton& getCancelButton() noexcept { return *cancelButton; }
 
 protected:
+    // Return clicks the OK button, as the pointer would.
+    bool confirmFromKeyboard() override;
+
     std::unique_ptr<juce::TextButton> okButton;
     std::unique_ptr<juce::TextButton> cancelButton;
 };

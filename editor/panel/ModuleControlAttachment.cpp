@@ -37,7 +37,10 @@ int ModuleControlAttachment::wholePartOf (double value) noexcept
 
 void ModuleControlAttachment::showValueIn (juce::Label* label) const
 {
-    if (label != nullptr && param != nullptr)
+    // A new text closes the label's field and throws away what is typed there: a value
+    // that changes meanwhile (the field the user left a moment ago, the host) waits
+    // until the field is closed.
+    if (label != nullptr && param != nullptr && ! label->isBeingEdited())
         label->setText (param->getDisplayValue(), juce::dontSendNotification);
 }
 

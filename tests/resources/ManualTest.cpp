@@ -123,6 +123,37 @@ std::map<juce::String, juce::String> hostNames()
     return names;
 }
 
+// The sentences of the manual's text that contain `phrase`.
+juce::StringArray sentencesWith (const juce::String& text, const juce::String& phrase)
+{
+    juce::StringArray found;
+    int start = 0;
+    for (int i = 0; i <= text.length(); ++i)
+    {
+        // A full stop ends a sentence where a blank follows it, not inside "5.0" or "1/8".
+        const bool end = i == text.length() || (text[i] == '.' && (i + 1 == text.length() || text[i + 1] == ' '));
+        if (! end)
+            continue;
+        const auto sentence = text.substring (start, i).trim();
+        if (sentence.contains (phrase))
+            found.add (sentence);
+        start = i + 1;
+    }
+    return found;
+}
+
+// The units the product's readouts show after a value ("ms" in "240.0 ms"), as the host
+// reads them.
+juce::StringArray readoutUnits()
+{
+    juce::StringArray units;
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+    for (auto* parameter : processor->getParameters())
+        units.addIfNotAlreadyThere (parameter->getLabel().trim());
+    units.removeEmptyStrings();
+    return units;
+}
+
 struct PdfImage
 {
     int page = 0, width = 0, height = 0, xPpi = 0, yPpi = 0;
@@ -249,4 +280,49 @@ TEST (Manual, CarriesEveryFontItUses)
         EXPECT_EQ (embedded, "yes") << "not embedded: " << line;
     }
     EXPECT_GE (fonts, 2) << "the manual's text lies in no font a reader can be given";
+}
+
+TEST (Manual, SaysWhatEveryUnitOfAReadoutStandsForUnlessAnyReaderKnowsIt)
+{
+    const auto text = flowingText();
+    ASSERT_TRUE (text.isNotEmpty());
+    const juce::StringArray known { "ms", "%", "dB", "Hz" };
+
+    const auto units = readoutUnits();
+    ASSERT_TRUE (units.contains ("ms")) << "the product shows no unit the test can see";
+    ASSERT_FALSE (units.size() == 2 && units.contains ("%")) << units.joinIntoString (" ").toStdString();
+    for (const auto& unit : units)
+    {
+        if (known.contains (unit))
+            continue;
+        SCOPED_TRACE (unit);
+        EXPECT_TRUE (containsWord (text, unit)) << "the manual never names the unit";
+        bool told = false;
+        for (const auto& sentence : sentencesWith (text, unit))
+            told = told || (containsWord (sentence, unit) && sentence.contains ("short for"));
+        EXPECT_TRUE (told) << "no sentence says what " << unit << " is short for";
+    }
+}
+
+TEST (Manual, TellsWhatThePresetMenuShowsOfAGroupWithoutPresets)
+{
+    const auto text = flowingText();
+    ASSERT_TRUE (text.isNotEmpty());
+
+    // The menu lists a group only while some group holds presets, and one that holds none
+    // greyed out: a reader with an empty group must not look for its menu in vain.
+    for (const auto& sentence : sentencesWith (text, "menu of its own"))
+        EXPECT_TRUE (sentence.contains ("holds presets")) << "every group is promised a menu: " << sentence;
+
+    const auto noPresets = sentencesWith (text, "No presets found");
+    ASSERT_FALSE (noPresets.isEmpty()) << "the manual never quotes the menu's \"No presets found\"";
+    bool groupsMentioned = false;
+    for (const auto& sentence : noPresets)
+        groupsMentioned = groupsMentioned || sentence.contains ("groups exist");
+    EXPECT_TRUE (groupsMentioned) << "it does not say that groups without presets leave the menu empty";
+
+    bool emptyGroupTold = false;
+    for (const auto& sentence : sentencesWith (text, "greyed out"))
+        emptyGroupTold = emptyGroupTold || sentence.contains ("group with no preset");
+    EXPECT_TRUE (emptyGroupTold) << "it does not say how a group with no preset is listed";
 }

@@ -150,7 +150,9 @@ protected:
     OkCancelDialog* dialog = nullptr;
     juce::Component::SafePointer<juce::Component> alive;
 
-    void SetUp() override
+    void SetUp() override { show(); }
+
+    void show()
     {
         dialog = new OkCancelDialog();
         dialog->okActions = { [this] { log.push_back ("ok 1"); }, [this] { log.push_back ("ok 2"); } };
@@ -215,6 +217,66 @@ TEST_F (DialogActionsTest, AnotherButtonDoesNothing)
     EXPECT_TRUE (log.empty());
     EXPECT_NE (alive, nullptr);
     EXPECT_TRUE (panel.isVisible());
+}
+
+TEST_F (DialogActionsTest, ReturnDoesWhatOkDoesAndEscapeWhatTheCloseButtonDoes)
+{
+    struct Case
+    {
+        juce::KeyPress key;
+        std::vector<std::string> expected;
+        bool closes;
+    };
+    const Case cases[] {
+        { juce::KeyPress (juce::KeyPress::returnKey), { "ok 1", "ok 2" }, true },
+        { juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0), { "ok 1", "ok 2" }, true },
+        { juce::KeyPress (juce::KeyPress::escapeKey), {}, true },
+        { juce::KeyPress ('a', {}, 'a'), {}, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key.getTextDescription().toStdString());
+        log.clear();
+        if (alive == nullptr)
+            show();
+
+        EXPECT_EQ (dialog->keyPressed (c.key), c.closes) << "whether the dialog took the key";
+        tarnello::test::deliverPostedMessages();
+        EXPECT_EQ (log, c.expected);
+        if (c.closes)
+            expectClosed();
+        else
+            EXPECT_TRUE (panel.isVisible());
+    }
+}
+
+TEST_F (ModalPanelTest, AnAlertClosesOnReturnAndADialogWithoutAnOkActionLetsReturnPass)
+{
+    auto* alert = new AlertBoxDialog();
+    const juce::Component::SafePointer<juce::Component> alive (alert);
+    host.showModalDialogTopCentred (alert, 400, 200, 15);
+    EXPECT_TRUE (alert->getWantsKeyboardFocus()) << "with no text field, the dialog itself takes the keyboard";
+    EXPECT_TRUE (alert->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    tarnello::test::deliverPostedMessages();
+    EXPECT_EQ (alive, nullptr);
+    EXPECT_FALSE (panel.isVisible());
+
+    // An OK button that is hidden or disabled does nothing from the keyboard either.
+    for (bool hide : { true, false })
+    {
+        auto* dialog = new OkCancelDialog();
+        bool ran = false;
+        dialog->okActions = { [&ran] { ran = true; } };
+        host.showModalDialogTopCentred (dialog, 400, 200, 15);
+        if (hide)
+            dialog->getOkButton().setVisible (false);
+        else
+            dialog->getOkButton().setEnabled (false);
+        EXPECT_FALSE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+        tarnello::test::deliverPostedMessages();
+        EXPECT_FALSE (ran);
+        EXPECT_EQ (panel.getDialog(), dialog);
+    }
 }
 
 TEST_F (ModalPanelTest, AlertClosesOnItsOkButton)

@@ -319,6 +319,42 @@ TEST_F (ProductPanel, AValueLabelShowsTheDisplayTextAndWritesWhatIsTypedWithinTh
     }
 }
 
+TEST_F (ProductPanel, ARefreshWhileAFieldIsOpenLeavesTheFieldAndWhatIsTypedThereAlone)
+{
+    // The knob's floating label and a value label of its own, each with its field open
+    // and half typed when the value changes elsewhere (the field left a moment ago, the host).
+    auto* feedback = param ("Feedback");
+    makeKnob (feedback);
+    TypingLabel valueLabel ({ 10, 10, 60, 16 }, true, false);
+    valueLabel.applyControlBounds();
+    panel.addAndMakeVisible (valueLabel);
+    ModuleLabelAttachment labelAttachment (feedback, &valueLabel);
+
+    struct Case { const char* name; TypingLabel& label; ModuleControlAttachment& attachment; };
+    const Case cases[] { { "knob", floating, *knobAttachment }, { "value label", valueLabel, labelAttachment } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        feedback->setValue (60.0);
+        c.attachment.onTimer();
+        c.label.setVisible (true);
+        c.label.showEditor();
+        auto* field = c.label.getCurrentTextEditor();
+        ASSERT_NE (field, nullptr);
+        field->setText ("12", false);
+
+        feedback->setValueNotifyingHost (90.0);
+        c.attachment.onTimer();
+        ASSERT_EQ (c.label.getCurrentTextEditor(), field) << "the refresh closed the field";
+        EXPECT_EQ (field->getText(), "12");
+
+        c.label.textEditorReturnKeyPressed (*field);
+        EXPECT_DOUBLE_EQ (feedback->getValue(), 12.0) << "what was typed did not win";
+        c.attachment.onTimer();
+        EXPECT_EQ (c.label.getText(), feedback->getDisplayValue()) << "the closed field does not show the value";
+    }
+}
+
 TEST_F (ProductPanel, TheDriveSwitchWritesItsClicksAndARefreshSetsItQuietly)
 {
     auto* drive = param ("Drive");

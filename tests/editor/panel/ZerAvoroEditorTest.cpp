@@ -258,21 +258,9 @@ TEST_F (DelayPanel, ThePanelPaintsAtBothScalesForAPersonToLookAt)
 }
 } // namespace
 
-namespace juce
-{
-// JUCE's own step of its message loop: posts (a text field's Return) are delivered by it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-// Delivers what the panel's components posted to themselves, as the message loop would.
-void deliverPostedMessages()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
+using tarnello::test::deliverPostedMessages;
 
 // The delay panel with "Delay Sync" on, as a user meets it: the note knob where the
 // time knob was, both knobs' value labels in one box below them.

@@ -71,6 +71,55 @@ bool pressPointer (int button, bool down)
     return true;
 }
 
+namespace
+{
+bool fakeKey (KeySym keysym)
+{
+    const auto keycode = XKeysymToKeycode (keptOpen, keysym);
+    if (keycode == 0)
+        return false;
+
+    // The keyboard map's plain symbol for the key: any other needs Shift.
+    int perKeycode = 0;
+    KeySym* symbols = XGetKeyboardMapping (keptOpen, keycode, 1, &perKeycode);
+    const bool shifted = symbols != nullptr && perKeycode > 0 && symbols[0] != keysym;
+    XFree (symbols);
+    const auto shift = XKeysymToKeycode (keptOpen, XK_Shift_L);
+
+    if (shifted)
+        XTestFakeKeyEvent (keptOpen, shift, True, CurrentTime);
+    XTestFakeKeyEvent (keptOpen, keycode, True, CurrentTime);
+    XTestFakeKeyEvent (keptOpen, keycode, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent (keptOpen, shift, False, CurrentTime);
+    return true;
+}
+} // namespace
+
+bool typeText (const char* text)
+{
+    if (keptOpen == nullptr)
+        return false;
+
+    bool all = true;
+    // Latin-1 characters are their own keysyms.
+    for (const char* c = text; *c != '\0'; ++c)
+        all = fakeKey ((KeySym) (unsigned char) *c) && all;
+    XSync (keptOpen, False);
+    return all;
+}
+
+bool pressKey (const char* keysymName)
+{
+    if (keptOpen == nullptr)
+        return false;
+
+    const auto keysym = XStringToKeysym (keysymName);
+    const bool sent = keysym != NoSymbol && fakeKey (keysym);
+    XSync (keptOpen, False);
+    return sent;
+}
+
 bool holdAltKey (bool down)
 {
     if (keptOpen == nullptr)

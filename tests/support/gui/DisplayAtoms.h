@@ -21,4 +21,10 @@ bool clickPointer (int button);
 bool pressPointer (int button, bool down);
 // Holds (down true) or lets go of the left Alt key.
 bool holdAltKey (bool down);
+// Real keys as a user's keyboard sends them: each character of `text` (ASCII; Shift
+// held where the character needs it), or one key named by its X keysym ("Return",
+// "Escape", "Tab"). Both return false without a display or for a key the keyboard
+// map lacks.
+bool typeText (const char* text);
+bool pressKey (const char* keysymName);
 } // namespace tarnello::test

@@ -3,8 +3,21 @@
 #include "framework/PluginPaths.h"
 #include "tests/support/TestEnvironment.h"
 
+namespace juce
+{
+// JUCE's own step of its message loop (not in its public headers).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace tarnello::test
 {
+void deliverPostedMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
 juce::File artifactsDir (const juce::String& suite)
 {
     return juce::File (juce::String (artifactsFolder (suite.toStdString()).string()));

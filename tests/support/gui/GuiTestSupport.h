@@ -24,6 +24,10 @@ juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position,
 // Runs a timer's callback once, as the message loop would when it fires.
 inline void tick (juce::Timer& timer) { timer.timerCallback(); }
 
+// Delivers what components posted to themselves (a button's click from the keyboard,
+// a text field's Return), as the message loop would.
+void deliverPostedMessages();
+
 // Ends every running animation of the animator at its destination.
 inline void finishAnimations (juce::ComponentAnimator& animator) { animator.cancelAllAnimations (true); }
 void finishDesktopAnimations();
