@@ -84,6 +84,9 @@ public:
     HelpTextVisor* getHelpTextVisor() const noexcept { return helpTextVisor.get(); }
     DovrethProcessor& getProcessor() const noexcept { return *dovreth; }
 
+    // Shows the user why a settings change was not saved; nothing when it was.
+    void tellIfSettingsNotSaved (const juce::Result& saved);
+
 protected:
     // Deletes every module panel, last first.
     void deleteModuleEditors();
@@ -104,8 +107,6 @@ private:
     // One step back (undo) or forward in the history, then the panels built again from
     // the state reached.
     void stepHistory (bool back);
-    // Shows the user why a settings change was not saved; nothing when it was.
-    void tellIfSettingsNotSaved (const juce::Result& saved);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DovrethEditor)
 };

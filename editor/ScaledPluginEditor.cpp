@@ -1,5 +1,7 @@
 #include "editor/ScaledPluginEditor.h"
 
+#include "editor/DovrethEditor.h"
+
 #include <cmath>
 
 // Lets repaints of the window reach its desktop peer only while both are within the
@@ -155,7 +157,19 @@ void ScaledPluginEditor::timerCallback()
 
 void ScaledPluginEditor::saveScale()
 {
-    // A scale that could not be stored is only lost; the window stays as the user left it.
+    // The window stays as the user left it either way. The user hears of a failure
+    // once: a disk that stays full is no news after every later resize.
     const auto saved = dovreth.userSettings.setUiScale ((double) dovreth.uiScale);
-    juce::ignoreUnused (saved);
+    if (saved.wasOk())
+    {
+        scaleNotSavedTold = false;
+        return;
+    }
+    if (scaleNotSavedTold)
+        return;
+    if (auto* mainEditor = dynamic_cast<DovrethEditor*> (innerEditor.get()))
+    {
+        mainEditor->tellIfSettingsNotSaved (saved);
+        scaleNotSavedTold = true;
+    }
 }

@@ -42,7 +42,8 @@ public:
     void resized() override;
     void timerCallback() override;
 
-    // Stores the processor's scale as "uiScale" and saves the settings if needed.
+    // Stores the processor's scale as "uiScale"; a failure is told in the main editor,
+    // once until a later save succeeds.
     void saveScale();
 
     juce::AudioProcessorEditor* getInnerEditor() const noexcept { return innerEditor.get(); }
@@ -62,6 +63,7 @@ private:
     juce::ComponentBoundsConstrainer scaleConstrainer;
     bool ready = false;
     bool resizedSinceLastTick = false;
+    bool scaleNotSavedTold = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledPluginEditor)
 };

@@ -2,19 +2,19 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace AtomicFileWriter
 {
 namespace
 {
 constexpr const char* temporaryMark = ".tmp-";
-constexpr int maxLinkHops = 40;
+// A new file gets the bits JUCE gives its files, less the umask.
+constexpr mode_t newFileMode = 0644;
 
 Io systemIo;
 std::atomic<Io*> ioOverride { nullptr };
@@ -50,49 +50,45 @@ juce::Result findDestination (const juce::File& target, Destination& destination
     if (destination.path.isEmpty())
         return juce::Result::fail ("The file has no name");
 
-    for (int hops = 0;; ++hops)
+    struct stat info {};
+    if (::lstat (destination.path.toRawUTF8(), &info) != 0)
     {
-        struct stat info {};
-        if (::lstat (destination.path.toRawUTF8(), &info) != 0)
+        const int error = errno;
+        if (error != ENOENT)
+            return failure (error);
+        destination.exists = false;
+        return juce::Result::ok();
+    }
+
+    const bool isLink = S_ISLNK (info.st_mode);
+    if (isLink)
+    {
+        // Followed as the file system follows it: a ".." in a link goes up from the
+        // folder the link really lies in, also when a folder link led to it.
+        char* resolved = ::realpath (destination.path.toRawUTF8(), nullptr);
+        if (resolved == nullptr)
         {
             const int error = errno;
-            if (error != ENOENT)
-                return failure (error);
-            if (hops > 0)
-                return juce::Result::fail ("The file is a link that leads nowhere");
-            destination.exists = false;
-            return juce::Result::ok();
+            return error == ENOENT ? juce::Result::fail ("The file is a link that leads nowhere") : failure (error);
         }
-
-        if (! S_ISLNK (info.st_mode))
-        {
-            if (S_ISDIR (info.st_mode))
-                return juce::Result::fail ("A folder has the file's name");
-            // A FIFO or a device of our own name is only a name to replace; behind a
-            // link it could be anything, such as /dev/null.
-            if (hops > 0 && ! S_ISREG (info.st_mode))
-                return juce::Result::fail ("The file is a link to something that is no file");
-            if (S_ISREG (info.st_mode)
-                && ((info.st_mode & 0222) == 0 || ::access (destination.path.toRawUTF8(), W_OK) != 0))
-                return juce::Result::fail ("The file is read-only");
-
-            destination.exists = true;
-            destination.info = info;
-            return juce::Result::ok();
-        }
-
-        if (hops >= maxLinkHops)
-            return failure (ELOOP);
-
-        std::vector<char> text (PATH_MAX + 1, 0);
-        const auto length = ::readlink (destination.path.toRawUTF8(), text.data(), text.size() - 1);
-        if (length < 0)
+        destination.path = juce::String::fromUTF8 (resolved);
+        ::free (resolved);
+        if (::lstat (destination.path.toRawUTF8(), &info) != 0)
             return failure (errno);
-        // An absolute target stands as it is; a relative one is taken from the link's folder.
-        destination.path = juce::File (destination.path)
-                               .getSiblingFile (juce::String::fromUTF8 (text.data(), (int) length))
-                               .getFullPathName();
     }
+
+    if (S_ISDIR (info.st_mode))
+        return juce::Result::fail ("A folder has the file's name");
+    // A FIFO or a device of our own name is only a name to replace; behind a link it
+    // could be anything, such as /dev/null.
+    if (isLink && ! S_ISREG (info.st_mode))
+        return juce::Result::fail ("The file is a link to something that is no file");
+    if (S_ISREG (info.st_mode) && ((info.st_mode & 0222) == 0 || ::access (destination.path.toRawUTF8(), W_OK) != 0))
+        return juce::Result::fail ("The file is read-only");
+
+    destination.exists = true;
+    destination.info = info;
+    return juce::Result::ok();
 }
 
 // The folder's entry for the renamed file reaches the disk too; the file is already in
@@ -133,7 +129,7 @@ juce::Result write (const juce::File& target, const void* data, std::size_t size
         temporaryPath = folder.getChildFile ("." + file.getFileName() + temporaryMark
                                              + juce::String::toHexString (random.nextInt()).paddedLeft ('0', 8))
                             .getFullPathName();
-        fd = io().open (temporaryPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = io().open (temporaryPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, newFileMode);
         if (fd < 0 && errno != EEXIST)
             break;
     }

@@ -34,8 +34,10 @@ public:
 };
 
 // Replaces `target` with the bytes. A target that is a link is written through to the
-// file it leads to (the link stays a link); a read-only target, a link that leads
-// nowhere or to anything but a regular file, and a folder are refused.
+// file it leads to, found as the file system finds it (the link stays a link); a
+// read-only target, a link that leads nowhere or to anything but a regular file, and a
+// folder are refused. The file keeps its permission bits; a new one gets 0644 less
+// the umask, as JUCE makes files.
 juce::Result replace (const juce::File& target, const void* data, std::size_t size);
 juce::Result replace (const juce::File& target, const juce::String& utf8Text);
 

@@ -15,6 +15,10 @@ constexpr double minimumProcessingRate = 44100.0;
 constexpr double fallbackSampleRate = 44100.0;
 constexpr int fallbackBlockSize = 512;
 
+// Far longer than any name the dialogs let a user type, far shorter than what would
+// take a state near its bound.
+constexpr int maxPresetNameLengthInState = 1024;
+
 juce::AudioProcessorListener::ChangeDetails parameterInfoChanged()
 {
     return juce::AudioProcessorListener::ChangeDetails().withParameterInfoChanged (true);
@@ -396,11 +400,19 @@ void DovrethProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock sl (stateManager->stateLock);
 
+    // The names only say which preset was loaded, yet a group file or a host's state
+    // may hold names of any length, each character beyond ASCII written as an entity of
+    // up to ten bytes: names past the bound are left out, both together, so that the
+    // state stays one this processor reads again.
+    const auto& current = presetsManager->currentPreset;
+    const bool namesFit = current.name.length() <= maxPresetNameLengthInState
+                          && current.groupName.length() <= maxPresetNameLengthInState;
+
     juce::XmlElement state ("state");
     state.setAttribute ("oversampling", oversampling->choice);
     state.setAttribute ("oversamplingType", oversampling->type);
-    state.setAttribute ("preset", presetsManager->currentPreset.name);
-    state.setAttribute ("presetGroup", presetsManager->currentPreset.groupName);
+    state.setAttribute ("preset", namesFit ? current.name : juce::String());
+    state.setAttribute ("presetGroup", namesFit ? current.groupName : juce::String());
     saveStateToXml (&state);
 
     copyXmlToBinary (state, destData);

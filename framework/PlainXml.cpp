@@ -418,6 +418,12 @@ Verdict check (const void* utf8, std::size_t size, const Limits& limits)
     return checkText (reinterpret_cast<const unsigned char*> (text.data()), text.size(), limits);
 }
 
+bool accepts (const juce::String& text, Source source)
+{
+    const auto* utf8 = text.toRawUTF8();
+    return check (utf8, std::strlen (utf8), limitsFor (source)) == Verdict::accepted;
+}
+
 std::unique_ptr<juce::XmlElement> parse (const void* utf8, std::size_t size, Source source)
 {
     if (check (utf8, size, limitsFor (source)) != Verdict::accepted)

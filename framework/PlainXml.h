@@ -82,6 +82,10 @@ enum class Verdict
 // element a processing instruction followed by markup only.
 Verdict check (const void* utf8, std::size_t size, const Limits& limits);
 
+// Whether a text the product is about to write passes the check for its kind, so that
+// it reads the text back; what would not is never written.
+bool accepts (const juce::String& text, Source source);
+
 // The document element of `size` bytes of UTF-8, or null when they are beyond the
 // bounds of `source`, not plain or not XML.
 std::unique_ptr<juce::XmlElement> parse (const void* utf8, std::size_t size, Source source);

@@ -3,8 +3,8 @@
 #include "framework/AtomicFileWriter.h"
 #include "framework/PlainXml.h"
 #include "framework/StateManager.h"
+#include "framework/UserFilesLock.h"
 
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,7 +126,7 @@ juce::String PresetsManager::currentGroupFile()
         }
     }
 
-    // None of its name is there: an update brings it back into that group.
+    // None of its name is there: the operations on it find it gone from that group.
     currentPreset.groupFile = getFileFromGroupName (currentPreset.groupName);
     currentPreset.sameNameBefore = 0;
     return currentPreset.groupFile;
@@ -142,9 +142,7 @@ bool PresetsManager::writeGroupFile (const juce::XmlElement& root, const juce::S
 
     // A file past the bounds that every read applies would no longer be listed: the
     // whole group would vanish from the menu after this save.
-    const auto* utf8 = text.toRawUTF8();
-    if (PlainXml::check (utf8, std::strlen (utf8), PlainXml::limitsFor (PlainXml::Source::groupFile))
-        != PlainXml::Verdict::accepted)
+    if (! PlainXml::accepts (text, PlainXml::Source::groupFile))
     {
         lastFailure = "The group is full";
         return false;
@@ -154,6 +152,13 @@ bool PresetsManager::writeGroupFile (const juce::XmlElement& root, const juce::S
     if (written.failed())
         lastFailure = written.getErrorMessage();
     return written.wasOk();
+}
+
+bool PresetsManager::holds (const UserFilesLock& lock)
+{
+    if (! lock.isHeld())
+        lastFailure = lock.getResult().getErrorMessage();
+    return lock.isHeld();
 }
 
 void PresetsManager::loadStateFromPreset (int index)
@@ -194,6 +199,9 @@ bool PresetsManager::removeGroup (int groupIndex)
     if (! juce::isPositiveAndBelow (groupIndex, groups.size()))
         return false;
 
+    const UserFilesLock filesLock;
+    if (! holds (filesLock))
+        return false;
     const juce::ScopedLock sl (presetLock());
 
     const auto file = groups.getReference (groupIndex).file;
@@ -251,6 +259,9 @@ bool PresetsManager::renameGroup (int groupIndex, const juce::String& newName)
     if (name.isEmpty() || ! juce::isPositiveAndBelow (groupIndex, groups.size()))
         return false;
 
+    const UserFilesLock filesLock;
+    if (! holds (filesLock))
+        return false;
     const juce::ScopedLock sl (presetLock());
 
     // The group is the file the caller saw; the names are the ones the folder holds now.
@@ -300,7 +311,11 @@ juce::File PresetsManager::createGroupFile (const juce::String& groupName, juce:
     if (name.isEmpty())
         return {};
 
-    // Another instance may have made a group of this name since the list was read.
+    // Another instance may have made a group of this name since the list was read; the
+    // lock keeps one from doing so between this look and the new file.
+    const UserFilesLock filesLock;
+    if (! holds (filesLock))
+        return {};
     parsed = false;
     parsePresets();
     if (existsGroup (name))
@@ -316,6 +331,11 @@ juce::File PresetsManager::createGroupFile (const juce::String& groupName, juce:
     juce::XmlElement root ("Group");
     root.setAttribute ("name", name);
     const auto text = root.toString();
+    if (! PlainXml::accepts (text, PlainXml::Source::groupFile))
+    {
+        lastFailure = "The group's name is too long";
+        return {};
+    }
 
     // The time figures run together, so two names can meet (two groups in one second,
     // day 1 at 11:05:07 and day 11 at 1:05:07): never write over a file that is there,

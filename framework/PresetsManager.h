@@ -5,6 +5,7 @@
 #include <memory>
 
 class StateManager;
+class UserFilesLock;
 
 class Preset
 {
@@ -32,9 +33,12 @@ public:
 // The preset model: groups (one ".presets" file each) and their presets, the
 // current preset, and loading a preset through the undo history's callbacks.
 // Every operation on the current preset acts on the file it came from and on that
-// preset alone. Writes go through the atomic writer; a write that fails leaves the
-// file and the current preset as they were, returns false and says why in
-// getLastFailure().
+// preset alone; a preset that is no longer there (another instance removed it) is
+// forgotten and the failure says so. Every operation that reads a group file or the
+// folder and writes it back does both under the lock of the user's files, so that
+// instances in any number of processes take turns. Writes go through the atomic
+// writer; a write that fails leaves the file and the current preset as they were,
+// returns false and says why in getLastFailure().
 class PresetsManager
 {
 public:
@@ -124,6 +128,9 @@ protected:
 
     // Writes a group file through the atomic writer; on failure records why.
     bool writeGroupFile (const juce::XmlElement& root, const juce::String& path);
+
+    // Whether the lock of the user's files is held; when not, records why.
+    bool holds (const UserFilesLock& lock);
 
     juce::String lastFailure;
 

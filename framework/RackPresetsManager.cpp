@@ -2,6 +2,7 @@
 
 #include "framework/PlainXml.h"
 #include "framework/StateManager.h"
+#include "framework/UserFilesLock.h"
 
 #include <algorithm>
 #include <map>
@@ -123,6 +124,9 @@ bool RackPresetsManager::saveStateToPreset (int groupIndex, juce::String name)
     if (name.trim().isEmpty() || stateManager == nullptr || ! stateManager->saveState)
         return false;
 
+    const UserFilesLock filesLock;
+    if (! holds (filesLock))
+        return false;
     const juce::ScopedLock sl (presetLock());
 
     // The current preset saved under its own name with an index that no longer points
@@ -188,24 +192,43 @@ bool RackPresetsManager::saveStateToPreset (int groupIndex, juce::String name)
     return true;
 }
 
-bool RackPresetsManager::editCurrentPreset (const std::function<bool (juce::XmlElement&, juce::XmlElement*)>& edit)
+bool RackPresetsManager::editCurrentPreset (const std::function<bool (juce::XmlElement&, juce::XmlElement&)>& edit)
 {
+    const UserFilesLock filesLock;
+    if (! holds (filesLock))
+        return false;
     const juce::ScopedLock sl (presetLock());
 
     if (currentPreset.groupName.isEmpty())
         return false;
 
+    // Another instance may have removed the preset, or its whole group: it is current
+    // no more, and the bar stops naming it.
+    const auto forgetGone = [this] (const juce::String& why)
+    {
+        lastFailure = why;
+        currentPreset.reset();
+        parsed = false;
+        return false;
+    };
+
     const auto file = currentGroupFile();
     auto root = readGroupFile (file);
     if (root == nullptr)
     {
+        if (! juce::File (file).exists())
+            return forgetGone ("The group file is gone");
         lastFailure = unreadableReason (file);
         return false;
     }
     if (! isGroupRoot (*root))
         return false;
 
-    if (! edit (*root, findPresetNamed (*root, currentPreset.name, currentPreset.sameNameBefore)))
+    auto* preset = findPresetNamed (*root, currentPreset.name, currentPreset.sameNameBefore);
+    if (preset == nullptr)
+        return forgetGone ("The preset is no longer in its group");
+
+    if (! edit (*root, *preset))
         return false;
 
     if (! writeGroupFile (*root, file))
@@ -218,11 +241,9 @@ bool RackPresetsManager::editCurrentPreset (const std::function<bool (juce::XmlE
 bool RackPresetsManager::removePreset()
 {
     lastFailure.clear();
-    return editCurrentPreset ([] (juce::XmlElement& root, juce::XmlElement* preset)
+    return editCurrentPreset ([] (juce::XmlElement& root, juce::XmlElement& preset)
                               {
-                                  if (preset == nullptr)
-                                      return false;
-                                  root.removeChildElement (preset, true);
+                                  root.removeChildElement (&preset, true);
                                   return true;
                               });
 }
@@ -233,19 +254,22 @@ bool RackPresetsManager::renameCurrentPreset (juce::String newName)
     if (newName.trim().isEmpty())
         return false;
 
+    const UserFilesLock filesLock;
+    if (! holds (filesLock))
+        return false;
     const juce::ScopedLock sl (presetLock());
 
-    const bool renamed = editCurrentPreset ([this, &newName] (juce::XmlElement& root, juce::XmlElement* preset)
+    const bool renamed = editCurrentPreset ([this, &newName] (juce::XmlElement& root, juce::XmlElement& preset)
     {
-        if (preset == nullptr || newName == currentPreset.name)
+        if (newName == currentPreset.name)
             return false;
 
         // A name that another preset of the group goes by would make the two one.
         for (auto* child : root.getChildIterator())
-            if (child != preset && child->getStringAttribute ("name") == newName)
+            if (child != &preset && child->getStringAttribute ("name") == newName)
                 return false;
 
-        preset->setAttribute ("name", newName);
+        preset.setAttribute ("name", newName);
         return true;
     });
 
@@ -267,6 +291,9 @@ bool RackPresetsManager::updateCurrentPreset()
     if (stateManager == nullptr || ! stateManager->saveState)
         return false;
 
+    const UserFilesLock filesLock;
+    if (! holds (filesLock))
+        return false;
     const juce::ScopedLock sl (presetLock());
 
     if (currentPreset.name.isEmpty() || currentPreset.groupName.isEmpty())
@@ -277,25 +304,13 @@ bool RackPresetsManager::updateCurrentPreset()
     std::unique_ptr<juce::XmlElement> saved;
     juce::String groupName;
     int before = 0;
-    const bool updated = editCurrentPreset ([this, &saved, &groupName, &before] (juce::XmlElement& root, juce::XmlElement* preset)
+    const bool updated = editCurrentPreset ([this, &saved, &groupName, &before] (juce::XmlElement& root, juce::XmlElement& preset)
     {
         groupName = root.getStringAttribute ("name");
-        if (preset != nullptr)
-        {
-            preset->deleteAllChildElements();
-        }
-        else
-        {
-            // Gone from its file meanwhile (another window removed or renamed it): it
-            // comes back first, as a save under a new name would put it.
-            preset = new juce::XmlElement ("Preset");
-            preset->setAttribute ("name", currentPreset.name);
-            preset->setAttribute ("group", groupName);
-            root.prependChildElement (preset);
-        }
-        stateManager->saveState (preset);
-        saved = std::make_unique<juce::XmlElement> (*preset);
-        before = countSameNameBefore (root, *preset);
+        preset.deleteAllChildElements();
+        stateManager->saveState (&preset);
+        saved = std::make_unique<juce::XmlElement> (preset);
+        before = countSameNameBefore (root, preset);
         return true;
     });
 

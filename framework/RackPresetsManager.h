@@ -17,9 +17,10 @@ public:
     bool updateCurrentPreset() override;
 
 private:
-    // Opens the file of the current preset's group, lets `edit` change the root and the
-    // current preset's element (null when the file no longer holds it), and writes the
-    // file back when `edit` says it changed it; false, writing nothing, when there is no
-    // current preset, its file is no group file, or `edit` declines.
-    bool editCurrentPreset (const std::function<bool (juce::XmlElement& root, juce::XmlElement* preset)>& edit);
+    // Under the lock of the user's files, opens the file of the current preset's group,
+    // lets `edit` change the root and the current preset's element, and writes the file
+    // back when `edit` says it changed it; false, writing nothing, when there is no
+    // current preset, its file is no group file, or `edit` declines. A preset that its
+    // file no longer holds, or whose file is gone, is forgotten, and the failure says so.
+    bool editCurrentPreset (const std::function<bool (juce::XmlElement& root, juce::XmlElement& preset)>& edit);
 };

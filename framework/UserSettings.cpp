@@ -4,9 +4,12 @@
 #include "framework/PlainXml.h"
 #include "framework/PluginPaths.h"
 #include "framework/RegularFile.h"
+#include "framework/UserFilesLock.h"
 
+#include <algorithm>
 #include <optional>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -16,31 +19,67 @@ constexpr const char* valueTag = "VALUE";
 constexpr const char* nameAttribute = "name";
 constexpr const char* valueAttribute = "val";
 
-// Long enough for an instance that is writing, short enough not to freeze the editor
-// behind one that hangs.
-constexpr int lockTimeoutMs = 2000;
-
-// One change at a time in this process: the file lock belongs to the process, so it
-// does not keep two instances of one process apart.
-juce::CriticalSection& changeLock()
-{
-    static juce::CriticalSection lock;
-    return lock;
-}
-
-// One lock file for each user (JUCE keeps them in a shared folder), so that users
-// never wait on each other or on a lock file they may not open.
-juce::String lockName()
-{
-    return "tarnello-settings-" + juce::String ((juce::int64) ::getuid());
-}
-
 std::optional<juce::String> find (const UserSettings::Values& values, const char* key)
 {
     const auto found = values.find (key);
     if (found == values.end())
         return std::nullopt;
     return found->second;
+}
+
+bool isProductKey (const juce::String& name)
+{
+    for (const char* key : { SettingsKeys::inlineHelp, SettingsKeys::oversampling, SettingsKeys::oversamplingType,
+                             SettingsKeys::uiScale, SettingsKeys::defaultState })
+        if (name == key)
+            return true;
+    return false;
+}
+
+std::size_t bytesOf (const UserSettings::Values& values)
+{
+    return (std::size_t) UserSettings::toText (values).getNumBytesAsUTF8();
+}
+
+// The settings as a text that reads back: when the keys of other versions or programs
+// would take the file past its bounds (JUCE writes every character beyond ASCII as a
+// numeric entity, up to ten bytes), they are left out, the largest first, until it fits.
+// The product's own keys are never the ones left out. Nothing when even they do not fit.
+std::optional<juce::String> textWithinBounds (UserSettings::Values values)
+{
+    auto text = UserSettings::toText (values);
+    if (PlainXml::accepts (text, PlainXml::Source::settingsFile))
+        return text;
+
+    // Each key is a line of its own: the text is the empty document's, the frame that
+    // the opening and closing tags add in place of the empty tag, and the lines.
+    const auto emptyBytes = bytesOf ({});
+    const auto frameBytes = bytesOf ({ { "a", {} } }) + bytesOf ({ { "b", {} } })
+                            - bytesOf ({ { "a", {} }, { "b", {} } }) - emptyBytes;
+    auto total = emptyBytes + frameBytes;
+    std::vector<std::pair<std::size_t, juce::String>> foreign;
+    for (const auto& entry : values)
+    {
+        const auto line = bytesOf ({ entry }) - emptyBytes - frameBytes;
+        total += line;
+        if (! isProductKey (entry.first))
+            foreign.emplace_back (line, entry.first);
+    }
+    std::sort (foreign.begin(), foreign.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
+
+    const auto limits = PlainXml::limitsFor (PlainXml::Source::settingsFile);
+    for (const auto& [line, name] : foreign)
+    {
+        values.erase (name);
+        total -= line;
+        if (total > limits.maxBytes || (int) values.size() >= limits.maxElements)
+            continue;
+
+        text = UserSettings::toText (values);
+        if (PlainXml::accepts (text, PlainXml::Source::settingsFile))
+            return text;
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -81,13 +120,10 @@ juce::String UserSettings::toText (const Values& values)
         const auto& [name, value] = *entry;
         auto* element = new juce::XmlElement (valueTag);
         element->setAttribute (nameAttribute, name);
-
-        // A value that is XML is stored as an element, as JUCE stores it.
-        if (auto inner = value.trimStart().startsWithChar ('<') ? PlainXml::parse (value) : nullptr)
-            element->addChildElement (inner.release());
-        else
-            element->setAttribute (valueAttribute, value);
-
+        // Always as text, even a value that is XML (JUCE would store that as elements):
+        // the file then has one element per key, whatever a value holds, and JUCE's
+        // getXmlValue reads the text all the same.
+        element->setAttribute (valueAttribute, value);
         root.prependChildElement (element);
     }
     return root.toString();
@@ -152,19 +188,20 @@ juce::Result UserSettings::setDefaultState (const juce::String& encodedState)
 
 juce::Result UserSettings::change (const Values& changes)
 {
-    const juce::ScopedLock inThisProcess (changeLock());
-    juce::InterProcessLock lock (lockName());
-    if (! lock.enter (lockTimeoutMs))
-        return juce::Result::fail ("Another program keeps the settings file locked");
+    const UserFilesLock lock;
+    if (! lock.isHeld())
+        return lock.getResult();
 
     auto values = read();
     for (const auto& [name, value] : changes)
         values[name] = value;
 
+    const auto text = textWithinBounds (std::move (values));
+    if (! text.has_value())
+        return juce::Result::fail ("The settings would be too large to read back");
+
     const auto folder = file.getParentDirectory();
-    auto written = folder.isDirectory() || folder.createDirectory()
-                       ? AtomicFileWriter::replace (file, toText (values))
-                       : juce::Result::fail ("The settings folder cannot be made");
-    lock.exit();
-    return written;
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        return juce::Result::fail ("The settings folder cannot be made");
+    return AtomicFileWriter::replace (file, *text);
 }

@@ -94,9 +94,14 @@ public:
         const auto* bytes = static_cast<const uint8_t*> (chunk.getData());
         if (instance->setChunk (kStateChunk, std::vector<uint8_t> (bytes, bytes + chunk.getSize())) != ACF_OK)
             return "the plug-in refused the state chunk";
-        // The plug-in drops a module it does not know; one it knows is in its state
-        // now, bound to host parameters or not.
-        if (! holdsModule (saveState()))
+        // What the plug-in gives back is what the project would keep: a plug-in that
+        // cannot read it again would lose the sound at the next opening. It drops a
+        // module it does not know; one it knows is in its state now, bound or not.
+        const auto given = saveState();
+        if (! isStateChunk (given))
+            return "the plug-in took the state but gives back no state it takes again ("
+                   + juce::String ((juce::int64) given.getSize()) + " bytes)";
+        if (! holdsModule (given))
             return "the state holds no module this plug-in knows";
         return {};
     }

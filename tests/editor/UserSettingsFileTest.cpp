@@ -5,16 +5,23 @@
 
 #include "tests/support/gui/ProductEditorFixture.h"
 
+#include "framework/AtomicFileWriter.h"
+#include "framework/UserFilesLock.h"
 #include "framework/UserSettings.h"
 
 #include "tests/support/FifoWatchdog.h"
+#include "tests/support/gui/DialogTestSupport.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -119,6 +126,117 @@ TEST_F (ProductEditorTest, ASettingThatCannotBeWrittenLeavesTheFileAsItWasAndTel
     closeEditor();
     processor.reset();
     EXPECT_EQ (bytesOf (settings), before);
+}
+
+TEST_F (ProductEditorTest, AScaleThatCannotBeSavedAfterAResizeIsToldOnceUntilASaveSucceeds)
+{
+    // A disk that takes no byte, without needing a small disk of our own.
+    struct FullDisk : AtomicFileWriter::Io
+    {
+        ssize_t write (int, const void*, std::size_t) override
+        {
+            errno = ENOSPC;
+            return -1;
+        }
+    } full;
+
+    openEditor();
+    // A drag in a few steps, then the quiet period after which the window stores its scale.
+    const auto drag = [this] (std::initializer_list<int> widths)
+    {
+        for (const int width : widths)
+        {
+            window->setSize (width, width * 304 / 786);
+            static_cast<juce::Timer&> (*window).timerCallback();
+        }
+        static_cast<juce::Timer&> (*window).timerCallback();
+    };
+    const auto dismiss = [this]
+    {
+        if (auto* alert = dynamic_cast<AlertBoxDialog*> (editor->modalPanel->getDialog()))
+            tarnello::test::click (alert->getOkButton());
+    };
+
+    {
+        const AtomicFileWriter::ScopedIoForTesting failing (full);
+        drag ({ 830, 900, 983 });
+        EXPECT_EQ (alertShownBy (*editor), "The settings could not be saved.\n\nNo space left on device.");
+        for (const float scale : { 1.0f, 2.0f })
+            tarnello::test::snapshot (*editor, scale, {}, "ui-scale-not-saved");
+        dismiss();
+
+        // The same failure again is no news.
+        drag ({ 1000, 1179 });
+        EXPECT_EQ (alertShownBy (*editor), "");
+        EXPECT_FALSE (settingsFile.get (SettingsKeys::uiScale).has_value());
+    }
+
+    drag ({ 983 });
+    EXPECT_EQ (alertShownBy (*editor), "");
+    EXPECT_EQ (settingsFile.get (SettingsKeys::uiScale), juce::String ("1.25"));
+
+    // After a save that worked, a new failure is told again.
+    const AtomicFileWriter::ScopedIoForTesting failing (full);
+    drag ({ 1179 });
+    EXPECT_EQ (alertShownBy (*editor), "The settings could not be saved.\n\nNo space left on device.");
+    EXPECT_EQ (settingsFile.get (SettingsKeys::uiScale), juce::String ("1.25"));
+}
+
+TEST_F (ProductEditorTest, ALockThatCannotBeTakenIsASettingNotSavedAndToldToTheUser)
+{
+    openEditor();
+    command (SideMenu::EnableTooltips);
+    const auto before = bytesOf (settingsFileNow());
+    const auto lock = UserFilesLock::getLockFile();
+    const UserFilesLock::ScopedTimeoutForTesting briefly (50);
+
+    struct Case
+    {
+        const char* what;
+        juce::String told;
+    };
+    const Case cases[] = {
+        { "a link in the lock file's place", "The lock file " + lock.getFullPathName() + " is a link." },
+        { "another instance holding the lock", "Another instance keeps the lock file " + lock.getFullPathName() + " locked." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const bool link = &c == &cases[0];
+        std::atomic<bool> held { false }, done { false };
+        std::thread holder;
+        if (link)
+        {
+            ASSERT_EQ (::symlink ("somewhere else", lock.getFullPathName().toRawUTF8()), 0);
+        }
+        else
+        {
+            holder = std::thread ([&]
+                                  {
+                                      const UserFilesLock other;
+                                      held = other.isHeld();
+                                      while (! done)
+                                          std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                                  });
+            while (! held)
+                std::this_thread::yield();
+        }
+
+        command (SideMenu::EnableTooltips);
+        EXPECT_EQ (alertShownBy (*editor), "The settings could not be saved.\n\n" + c.told);
+        EXPECT_TRUE (bytesOf (settingsFileNow()) == before);
+        for (const float scale : { 1.0f, 2.0f })
+            tarnello::test::snapshot (*editor, scale, {}, link ? "settings-lock-is-a-link" : "settings-lock-held");
+
+        done = true;
+        if (holder.joinable())
+            holder.join();
+        if (link)
+        {
+            ASSERT_EQ (::unlink (lock.getFullPathName().toRawUTF8()), 0);
+        }
+    }
 }
 
 TEST_F (ProductEditorTest, ASettingsFileThatIsNoSettingsFileGivesTheDefaultsAndIsNotWrittenOver)

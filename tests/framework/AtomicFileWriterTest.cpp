@@ -281,3 +281,63 @@ TEST_F (AtomicWrites, CreateNeverWritesOverAFileThatIsThere)
     EXPECT_TRUE (AtomicFileWriter::create (folder.getChildFile ("tarnello-2.presets"), "x").failed());
     EXPECT_EQ (names(), juce::StringArray ("tarnello-1.presets"));
 }
+
+TEST_F (AtomicWrites, ARelativeLinkReachedThroughAFolderLinkIsWrittenWhereItLeads)
+{
+    // "presets" is a link to the folder real/sub, which holds a link to "../shared.presets":
+    // through "presets", that is real/shared.presets, never a shared.presets beside "presets".
+    const auto sub = folder.getChildFile ("real/sub");
+    ASSERT_TRUE (sub.createDirectory());
+    const auto shared = folder.getChildFile ("real/shared.presets");
+    ASSERT_EQ (::symlink ("real/sub", folder.getChildFile ("presets").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("../shared.presets", sub.getChildFile ("group.presets").getFullPathName().toRawUTF8()), 0);
+    const auto throughFolderLink = folder.getChildFile ("presets/group.presets");
+    const auto besideFolderLink = folder.getChildFile ("shared.presets");
+
+    for (const bool besideIsThere : { true, false })
+    {
+        SCOPED_TRACE (besideIsThere ? "another shared.presets beside the folder link" : "nothing beside the folder link");
+        ASSERT_TRUE (shared.replaceWithText ("old"));
+        ASSERT_TRUE (! besideIsThere || besideFolderLink.replaceWithText ("someone else's"));
+
+        const auto written = AtomicFileWriter::replace (throughFolderLink, "new");
+        EXPECT_TRUE (written.wasOk()) << written.getErrorMessage();
+        EXPECT_EQ (contentOf (shared), "new");
+        EXPECT_EQ (contentOf (besideFolderLink), besideIsThere ? "someone else's" : "");
+        EXPECT_EQ (besideFolderLink.exists(), besideIsThere);
+        EXPECT_TRUE (sub.getChildFile ("group.presets").isSymbolicLink());
+        EXPECT_EQ (shared.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "a temporary file was left";
+
+        besideFolderLink.deleteFile();
+    }
+}
+
+TEST_F (AtomicWrites, ANewFileIsMadeAsJuceMakesItsFilesAndAReplacedOneKeepsItsMode)
+{
+    struct Case
+    {
+        mode_t umask;
+        mode_t expected;
+    };
+    const auto previous = ::umask (022);
+    for (const auto& c : { Case { 022, 0644 }, Case { 0, 0644 }, Case { 077, 0600 } })
+    {
+        SCOPED_TRACE (c.umask);
+        ::umask (c.umask);
+        const auto made = folder.getChildFile ("made.presets");
+        const auto created = folder.getChildFile ("created.presets");
+        made.deleteFile();
+        created.deleteFile();
+
+        ASSERT_TRUE (AtomicFileWriter::replace (made, "new").wasOk());
+        ASSERT_TRUE (AtomicFileWriter::create (created, "new").wasOk());
+        EXPECT_EQ (modeOf (made), c.expected);
+        EXPECT_EQ (modeOf (created), c.expected);
+
+        // Whatever the umask, a file that is there keeps the bits it has.
+        ASSERT_EQ (::chmod (made.getFullPathName().toRawUTF8(), 0664), 0);
+        ASSERT_TRUE (AtomicFileWriter::replace (made, "again").wasOk());
+        EXPECT_EQ (modeOf (made), 0664u);
+    }
+    ::umask (previous);
+}

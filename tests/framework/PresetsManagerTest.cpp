@@ -8,11 +8,15 @@
 #include "framework/PlainXml.h"
 #include "framework/RackPresetsManager.h"
 #include "framework/StateManager.h"
+#include "framework/UserFilesLock.h"
 #include "tests/support/FifoWatchdog.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <atomic>
+#include <functional>
+#include <map>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -408,17 +412,37 @@ TEST_F (PresetStore, RemoveAndRenameDoNothingWithoutACurrentGroup)
     EXPECT_EQ (store->currentPreset.name, "P");
 }
 
-TEST_F (PresetStore, RemoveAndRenameOfAPresetNoLongerInItsFileDoNothing)
+TEST_F (PresetStore, RemoveRenameAndUpdateOfAPresetNoLongerInItsFileWriteNothingAndForgetIt)
 {
     const auto file = write ("a.presets", groupFile ("Alpha", { { "P", 1 } }));
-    pick ("P", "Alpha");
-    ASSERT_TRUE (file.replaceWithText (groupFile ("Alpha", { { "Other", 2 } })));
-    const auto before = file.loadFileAsString();
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> operation;
+    };
+    const Case cases[] = {
+        { "rename", [this] { return store->renameCurrentPreset ("New"); } },
+        { "remove", [this] { return store->removePreset(); } },
+        { "update", [this] { return store->updateCurrentPreset(); } },
+    };
 
-    EXPECT_FALSE (store->renameCurrentPreset ("New"));
-    EXPECT_FALSE (store->removePreset());
-    EXPECT_EQ (file.loadFileAsString(), before);
-    EXPECT_EQ (store->currentPreset.name, "P");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (file.replaceWithText (groupFile ("Alpha", { { "P", 1 } })));
+        store->parsed = false;
+        pick ("P", "Alpha");
+        // Another instance removes it.
+        ASSERT_TRUE (file.replaceWithText (groupFile ("Alpha", { { "Other", 2 } })));
+        const auto before = file.loadFileAsString();
+
+        rack.value = 9;
+        EXPECT_FALSE (c.operation());
+        EXPECT_EQ (store->getLastFailure(), "The preset is no longer in its group");
+        EXPECT_EQ (file.loadFileAsString(), before);
+        EXPECT_EQ (store->currentPreset.name, "");
+        EXPECT_EQ (store->currentPreset.groupName, "");
+    }
 }
 
 TEST_F (PresetStore, RenamedPresetGoesByItsNewNameForUpdateAndRemove)
@@ -478,11 +502,14 @@ TEST_F (PresetStore, UpdateWithoutACurrentPresetOrItsGroupDoesNothing)
     const auto file = write ("a.presets", groupFile ("Alpha", { { "P", 1 } }));
     EXPECT_FALSE (store->updateCurrentPreset());
 
+    // Names alone (from a host's state) of a group that is not there: nothing to write
+    // into, and nothing current any more.
     store->currentPreset.name = "P";
     store->currentPreset.groupName = "Gone";
     EXPECT_FALSE (store->updateCurrentPreset());
     EXPECT_EQ (presetsIn (file), (Contents { { "P", 1 } }));
-    EXPECT_EQ (store->currentPreset.groupName, "Gone");
+    EXPECT_EQ (store->getLastFailure(), "The group file is gone");
+    EXPECT_EQ (store->currentPreset.groupName, "");
 }
 
 TEST_F (PresetStore, MatchingAfterAStateLoadFindsTheIndicesOrForgetsThePreset)
@@ -1025,4 +1052,110 @@ TEST_F (PresetStore, ASaveThatWouldTakeTheGroupPastWhatIsReadBackIsRefused)
     store->parsePresets();
     ASSERT_EQ (store->groups.size(), 1);
     EXPECT_EQ (store->presets.size(), 1);
+}
+
+TEST_F (PresetStore, EveryChangeOfTheFolderFailsAndSaysWhyWhenItsLockCannotBeTaken)
+{
+    const auto alpha = write ("a.presets", groupFile ("Alpha", { { "P", 1 } }));
+    pick ("P", "Alpha");
+    const auto lock = UserFilesLock::getLockFile();
+    ASSERT_TRUE (lock.getParentDirectory().createDirectory());
+    ASSERT_EQ (::symlink ("elsewhere", lock.getFullPathName().toRawUTF8()), 0);
+    const auto before = bytesOf (alpha);
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> operation;
+    };
+    const Case cases[] = {
+        { "save", [this] { return store->saveStateToPreset (0, "New"); } },
+        { "update", [this] { return store->updateCurrentPreset(); } },
+        { "rename", [this] { return store->renameCurrentPreset ("Renamed"); } },
+        { "remove", [this] { return store->removePreset(); } },
+        { "create group", [this] { return store->createGroupFile ("Beta") != juce::File(); } },
+        { "rename group", [this] { return store->renameGroup (0, "Gamma"); } },
+        { "delete group", [this] { return store->removeGroup (0); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        rack.value = 7;
+        EXPECT_FALSE (c.operation());
+        EXPECT_TRUE (store->getLastFailure().endsWith (" is a link")) << store->getLastFailure();
+        EXPECT_TRUE (bytesOf (alpha) == before);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
+        EXPECT_EQ (store->currentPreset.name, "P");
+    }
+    EXPECT_TRUE (lock.isSymbolicLink());
+    ::unlink (lock.getFullPathName().toRawUTF8());
+}
+
+//==============================================================================
+// Instances in two processes share the folder.
+
+TEST_F (PresetStore, TwoProcessesChangingTheFolderAtOnceLoseNothingAndGiveNoNameTwice)
+{
+    // A group large enough that reading and writing it takes a while, as a user's large
+    // group does: each process saves its own presets into it, as "Save New Preset"
+    // does, and tries to make a group "Shared".
+    const auto big = write ("big.presets", largeGroupFile ("Big", 3000));
+    constexpr int savesEach = 12;
+    constexpr int madeShared = 100;
+
+    int start[2];
+    ASSERT_EQ (::pipe (start), 0);
+    const auto work = [&] (const juce::String& who)
+    {
+        char go = 0;
+        if (::read (start[0], &go, 1) != 1)
+            return -1;
+
+        RackPresetsManager own (&stateManager, "tarnello", folder.getFullPathName());
+        int outcome = own.createGroupFile ("Shared") != juce::File() ? madeShared : 0;
+        for (int i = 0; i < savesEach; ++i)
+        {
+            own.parsePresets();
+            rack.value = i;
+            if (! own.saveStateToPreset (own.findGroupIndex ("Big", -1), who + " " + juce::String (i)))
+                ++outcome;
+        }
+        return outcome;
+    };
+
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+        ::_exit (work ("child"));
+
+    ASSERT_EQ (::write (start[1], "gg", 2), 2);
+    const int parentOutcome = work ("parent");
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    ::close (start[0]);
+    ::close (start[1]);
+    ASSERT_TRUE (WIFEXITED (status));
+    const int childOutcome = WEXITSTATUS (status);
+
+    EXPECT_EQ (parentOutcome % madeShared, 0) << "saves the parent was told had failed";
+    EXPECT_EQ (childOutcome % madeShared, 0) << "saves the child was told had failed";
+    EXPECT_EQ (parentOutcome / madeShared + childOutcome / madeShared, 1) << "groups named \"Shared\" made";
+
+    std::map<juce::String, int> counts;
+    for (const auto& [name, value] : presetsIn (big))
+        ++counts[name];
+    EXPECT_EQ (counts.size(), 3000u + 2 * savesEach);
+    juce::StringArray lost;
+    for (const juce::String who : { "parent", "child" })
+        for (int i = 0; i < savesEach; ++i)
+            if (counts[who + " " + juce::String (i)] != 1)
+                lost.add (who + " " + juce::String (i));
+    EXPECT_TRUE (lost.isEmpty()) << "lost: " << lost.joinIntoString (", ");
+
+    store->parsePresets();
+    int shared = 0;
+    for (const auto& group : store->groups)
+        shared += group.name == "Shared" ? 1 : 0;
+    EXPECT_EQ (shared, 1);
 }

@@ -5,11 +5,15 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "tests/support/TestProcessor.h"
+#include "framework/PlainXml.h"
 #include "framework/PluginPaths.h"
+#include "tests/support/TestEnvironment.h"
 
 using tarnello::test::chunkText;
 using tarnello::test::setStateFromText;
@@ -49,11 +53,11 @@ juce::MemoryBlock envelopeOf (const juce::XmlElement& xml)
 
 // A state whose slots hold elements nested far deeper than any state of ours: a
 // parser that recurses per level runs out of stack on it.
-juce::String deeplyNested()
+juce::String deeplyNested (int levels = 200000)
 {
     juce::MemoryOutputStream text;
     text << "<state><slots>";
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < levels; ++i)
         text << "<fake index=\"0\">";
     return text.toString();
 }
@@ -566,6 +570,71 @@ TEST (ProcessorState, AStateUpToTheBoundsLoads)
     EXPECT_EQ (processor.boundName (3), "Gain");
 }
 
+TEST (ProcessorState, EveryStateItTakesOrMakesItGivesBackInAFormItTakesAgain)
+{
+    // The names in a state only say which preset was loaded, and they come from a group
+    // file or from a host's state, of any length.
+    const auto folder = juce::File (juce::String ((tarnello::test::privateHome() / "state-presets").string()));
+    const auto accented = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 180000);
+    const juce::String module = "<slots><fake index=\"0\" Gain=\"0.37\" attachments=\"Gain:3\"/></slots>";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (TestProcessor&)> reach;
+    };
+    const Case cases[] = {
+        { "a preset picked from the menu, named with 180,000 accented letters (360 KB in its group file)",
+          [&] (TestProcessor& processor)
+          {
+              folder.deleteRecursively();
+              ASSERT_TRUE (folder.createDirectory());
+              ASSERT_TRUE (folder.getChildFile ("long.presets")
+                               .replaceWithText ("<Group name=\"G\"><Preset name=\"" + accented + "\" group=\"G\">" + module
+                                                 + "</Preset></Group>"));
+              auto& store = *processor.presetsManager;
+              store.presetsFolder = folder.getFullPathName();
+              store.parsed = false;
+              store.parsePresets();
+              ASSERT_EQ (store.presets.size(), 1);
+              store.loadStateFromPreset (0);
+          } },
+        { "a host's state just inside the bounds, its preset's name taking up the rest",
+          [&] (TestProcessor& processor)
+          {
+              const auto head = juce::String ("<state preset=\"");
+              const auto tail = juce::String ("\" presetGroup=\"G\">") + module + "</state>";
+              const auto nameLength = (int) PlainXml::maxStateChunkBytes - 60 - head.length() - tail.length();
+              const auto text = head + juce::String::repeatedString ("n", nameLength) + tail;
+              const auto* utf8 = text.toRawUTF8();
+              const auto chunk = rawEnvelope (utf8, std::strlen (utf8), (juce::uint32) std::strlen (utf8), true);
+              processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestProcessor first;
+        c.reach (first);
+        ASSERT_NE (first.fake(), nullptr);
+        ASSERT_DOUBLE_EQ (first.fake()->gain->getValue(), 0.37);
+
+        const auto given = stateChunk (first);
+        EXPECT_NE (PlainXml::fromBinary (given.getData(), given.getSize()), nullptr) << given.getSize() << " bytes";
+
+        TestProcessor second;
+        second.loadDefaultState();
+        second.setStateInformation (given.getData(), (int) given.getSize());
+        ASSERT_NE (second.fake(), nullptr);
+        EXPECT_DOUBLE_EQ (second.fake()->gain->getValue(), 0.37);
+        EXPECT_EQ (second.boundName (3), "Gain");
+        EXPECT_FALSE (second.getHostParameter (0)->isBound());
+        EXPECT_TRUE (stateChunk (second) == given) << "given back again otherwise";
+    }
+    folder.deleteRecursively();
+}
+
 TEST (ProcessorState, AnInstructionFollowedByTextInsideAnElementIsNoState)
 {
     // JUCE's XML reader never returns from character data after an instruction
@@ -688,7 +757,8 @@ TEST (ProcessorState, ACorruptStoredDefaultFallsBackToTheDefaultModules)
         envelopeOf (juce::XmlElement ("State")).toBase64Encoding(), // a state without slots
         "12." + notXmlEnvelope.toBase64Encoding().fromFirstOccurrenceOf (".", false, false),
         [] {
-            const auto deep = deeplyNested();
+            // As deep as a settings file has room for.
+            const auto deep = deeplyNested (50000);
             return rawEnvelope (deep.toRawUTF8(), deep.getNumBytesAsUTF8(), (juce::uint32) deep.getNumBytesAsUTF8(), true)
                 .toBase64Encoding();
         }(),
@@ -696,7 +766,7 @@ TEST (ProcessorState, ACorruptStoredDefaultFallsBackToTheDefaultModules)
 
     for (const auto& text : cases)
     {
-        SCOPED_TRACE (text.toStdString());
+        SCOPED_TRACE (text.substring (0, 60).toStdString());
         TestProcessor processor;
         setStateFromText (processor, moduleElement ("Gain=\"1.5\" attachments=\"Gain:9\""));
         storeDefaultState (processor, text);

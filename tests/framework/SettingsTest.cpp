@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "framework/PluginPaths.h"
+#include "framework/UserFilesLock.h"
 #include "framework/UserSettings.h"
+#include "tests/support/TestEnvironment.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,4 +207,175 @@ TEST_F (UserSettingsFile, InstancesChangingAtOnceInTwoProcessesKeepEachOthersKey
 
     const auto values = UserSettings().read();
     EXPECT_EQ (values, (UserSettings::Values { { "child", juce::String (changes) }, { "parent", juce::String (changes) } }));
+}
+
+namespace
+{
+// A value as it stands in an attribute of a file written by hand or by another tool:
+// characters beyond ASCII as they are, markup escaped.
+juce::String asAttributeText (const juce::String& value)
+{
+    return value.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;").replace ("\"", "&quot;");
+}
+
+juce::String keysOf (const UserSettings::Values& values)
+{
+    juce::StringArray keys;
+    for (const auto& entry : values)
+        keys.add (entry.first);
+    return keys.joinIntoString (", ");
+}
+
+juce::String markupOfElements (int count)
+{
+    juce::String text = "<list>";
+    for (int i = 0; i < count; ++i)
+        text << "<item n=\"" << i << "\"/>";
+    return text + "</list>";
+}
+} // namespace
+
+TEST_F (UserSettingsFile, AChangeNeverWritesAFileItWouldNotReadAgainAndKeepsTheProductsKeys)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String foreignValue;
+        bool foreignKept;
+    };
+    const Case cases[] = {
+        // 800 KB as UTF-8; JUCE writes each as "&#233;", which would make 2.4 MB.
+        { "400,000 accented letters", juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 400000), false },
+        // Text, never elements: as elements these would be past the file's 1,024.
+        { "text that is markup of 1,100 elements", markupOfElements (1100), true },
+    };
+    const UserSettings::Values ours { { SettingsKeys::inlineHelp, "0" },
+                                      { SettingsKeys::oversampling, "0" },
+                                      { SettingsKeys::oversamplingType, "IIR" },
+                                      { SettingsKeys::defaultState, "3.QUJD" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n";
+        for (const auto& [name, value] : ours)
+            text << "  <VALUE name=\"" << name << "\" val=\"" << value << "\"/>\n";
+        text << "  <VALUE name=\"fromAnotherVersion\" val=\"kept\"/>\n";
+        text << "  <VALUE name=\"foreign\" val=\"" << asAttributeText (c.foreignValue) << "\"/>\n</PROPERTIES>\n";
+        ASSERT_TRUE (settingsFile.replaceWithText (text));
+        ASSERT_EQ (UserSettings().read().size(), ours.size() + 2) << "the file is within its bounds to start with";
+
+        UserSettings settings;
+        ASSERT_TRUE (settings.setUiScale (1.25).wasOk());
+        ASSERT_TRUE (settings.setInlineHelp (true).wasOk());
+
+        auto expected = ours;
+        expected[SettingsKeys::inlineHelp] = "1";
+        expected[SettingsKeys::uiScale] = "1.25";
+        expected["fromAnotherVersion"] = "kept";
+        if (c.foreignKept)
+            expected["foreign"] = c.foreignValue;
+        // Compared key by key: the values are too long to print whole.
+        const auto values = UserSettings().read();
+        EXPECT_EQ (keysOf (values), keysOf (expected));
+        for (const auto& [name, value] : expected)
+            EXPECT_TRUE (values.count (name) != 0 && values.at (name) == value) << name;
+
+        // JUCE's own reader agrees.
+        juce::PropertiesFile juceFile (PluginPaths::getSettingsOptions());
+        EXPECT_TRUE (juceFile.getValue ("foreign") == (c.foreignKept ? c.foreignValue : juce::String()));
+        EXPECT_EQ (juceFile.getValue (SettingsKeys::defaultState), "3.QUJD");
+    }
+}
+
+TEST_F (UserSettingsFile, ALockFileThatIsNoLockOfTheUsersIsNeverFollowedAndFailsTheChange)
+{
+    ASSERT_TRUE (UserSettings().setInlineHelp (false).wasOk());
+    const auto before = settingsFile.loadFileAsString();
+    const auto lock = UserFilesLock::getLockFile();
+    ASSERT_EQ (lock.getParentDirectory(), juce::File (PluginPaths::getPropertiesDir())) << "the user's own folder";
+    const auto elsewhere = juce::File (juce::String ((tarnello::test::privateHome() / "elsewhere.txt").string()));
+    ASSERT_TRUE (elsewhere.replaceWithText ("mine"));
+    const auto path = lock.getFullPathName();
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> plant;
+        const char* says;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        { "a link to a file of the user's", [&] { return ::symlink (elsewhere.getFullPathName().toRawUTF8(), path.toRawUTF8()) == 0; }, "is a link" },
+        { "a link that leads nowhere", [&] { return ::symlink ("missing", path.toRawUTF8()) == 0; }, "is a link" },
+        { "a FIFO", [&] { return ::mkfifo (path.toRawUTF8(), 0600) == 0; }, "is no regular file" },
+        { "a folder", [&] { return lock.createDirectory().wasOk(); }, "is no regular file" },
+        // Planted by another user where they may write: mode 0600, so that nobody else may open it.
+        { "a file of another user", [&] { return lock.replaceWithText ({}) && ::chown (path.toRawUTF8(), 65534, 65534) == 0
+                                                 && ::chmod (path.toRawUTF8(), 0600) == 0; },
+          "belongs to another user", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        ASSERT_TRUE (c.plant());
+
+        const auto changed = UserSettings().setUiScale (2.0);
+        EXPECT_TRUE (changed.failed());
+        EXPECT_TRUE (changed.getErrorMessage().contains (c.says)) << changed.getErrorMessage();
+        EXPECT_EQ (settingsFile.loadFileAsString(), before);
+        EXPECT_EQ (elsewhere.loadFileAsString(), "mine");
+        EXPECT_TRUE (lock.isSymbolicLink() || lock.exists()) << "what was planted is the user's to remove";
+
+        ASSERT_EQ (::remove (path.toRawUTF8()), 0);
+    }
+
+    // Nothing planted: the change goes through and leaves no lock file behind.
+    ASSERT_TRUE (UserSettings().setUiScale (2.0).wasOk());
+    EXPECT_EQ (UserSettings().getUiScale(), 2.0);
+    EXPECT_FALSE (lock.exists() || lock.isSymbolicLink());
+}
+
+TEST_F (UserSettingsFile, WhileAnotherProcessHoldsTheLockAChangeFailsAndSaysSo)
+{
+    ASSERT_TRUE (UserSettings().setInlineHelp (false).wasOk());
+    const auto before = settingsFile.loadFileAsString();
+
+    int held[2], release[2];
+    ASSERT_EQ (::pipe (held), 0);
+    ASSERT_EQ (::pipe (release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        const UserFilesLock lock;
+        char answer = lock.isHeld() ? 'y' : 'n';
+        const bool told = ::write (held[1], &answer, 1) == 1;
+        const bool released = ::read (release[0], &answer, 1) == 1;
+        ::_exit (told && released ? 0 : 1);
+    }
+
+    char answer = 0;
+    ASSERT_EQ (::read (held[0], &answer, 1), 1);
+    ASSERT_EQ (answer, 'y');
+    {
+        const UserFilesLock::ScopedTimeoutForTesting briefly (100);
+        const auto changed = UserSettings().setUiScale (2.0);
+        EXPECT_TRUE (changed.failed());
+        EXPECT_TRUE (changed.getErrorMessage().startsWith ("Another instance keeps the lock file")) << changed.getErrorMessage();
+        EXPECT_EQ (settingsFile.loadFileAsString(), before);
+    }
+
+    ASSERT_EQ (::write (release[1], "r", 1), 1);
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
+    for (int fd : { held[0], held[1], release[0], release[1] })
+        ::close (fd);
+
+    ASSERT_TRUE (UserSettings().setUiScale (2.0).wasOk());
+    EXPECT_EQ (UserSettings().getUiScale(), 2.0);
 }

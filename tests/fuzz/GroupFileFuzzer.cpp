@@ -1,8 +1,11 @@
 // libFuzzer target: a ".presets" group file in a presets folder, listed by the
 // rack's preset store as the preset menu lists it, and its first presets loaded
-// into a product instance as a pick from the menu loads them.
+// into a product instance as a pick from the menu loads them. Whatever the product
+// writes back from it (the host's state after the pick, the group file after an
+// update and a save) it reads again; what it refuses to write it leaves as it was.
 
 #include "framework/DovrethProcessor.h"
+#include "framework/PlainXml.h"
 #include "framework/RackPresetsManager.h"
 #include "framework/StateManager.h"
 
@@ -26,6 +29,36 @@ struct Setting
     }
 
     ~Setting() { folder.getFile().deleteRecursively(); }
+
+    juce::MemoryBlock bytes() const
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    }
+
+    // The group file as a new instance lists it holds one group with a preset of
+    // that name.
+    bool listsPreset (const juce::String& name) const
+    {
+        auto* dovreth = dynamic_cast<DovrethProcessor*> (processor.get());
+        RackPresetsManager again (dovreth->stateManager.get(), "tarnello", folder.getFile().getFullPathName());
+        again.parsePresets();
+        if (again.groups.size() != 1)
+            return false;
+        for (const auto* preset : again.presets)
+            if (preset->name == name)
+                return true;
+        return false;
+    }
+
+    // A write that reports success left a file that lists the preset again; one that
+    // reports failure left the file byte for byte.
+    void checkWrite (bool written, const juce::MemoryBlock& before, const juce::String& name) const
+    {
+        if (written ? ! listsPreset (name) : bytes() != before)
+            std::abort();
+    }
 };
 
 Setting& setting()
@@ -53,6 +86,22 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     for (int i = 0; i < juce::jmin (3, store.presets.size()); ++i)
         store.loadStateFromPreset (i);
+
+    juce::MemoryBlock state;
+    s.processor->getStateInformation (state);
+    if (PlainXml::fromBinary (state.getData(), state.getSize()) == nullptr)
+        std::abort();
+
+    if (store.groups.size() == 1)
+    {
+        const auto current = store.currentPreset.name;
+        auto before = s.bytes();
+        s.checkWrite (! current.isEmpty() && store.updateCurrentPreset(), before, current);
+
+        before = s.bytes();
+        store.parsePresets();
+        s.checkWrite (store.saveStateToPreset (0, "fuzz"), before, "fuzz");
+    }
 
     for (auto* parameter : s.processor->getParameters())
     {

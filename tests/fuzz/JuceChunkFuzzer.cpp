@@ -1,8 +1,10 @@
 // libFuzzer target: a 'juce' state chunk from the host, handed to the product's
-// state loader as the bridge hands it.
+// state loader as the bridge hands it; the state the product then gives back it
+// takes again.
 
 #include "framework/DovrethProcessor.h"
 #include "framework/ModuleFactory.h"
+#include "framework/PlainXml.h"
 
 #include "tests/fuzz/FuzzProduct.h"
 
@@ -27,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (! (value >= 0.0f && value <= 1.0f))
             std::abort();
     }
+
+    juce::MemoryBlock given;
+    processor.getStateInformation (given);
+    if (PlainXml::fromBinary (given.getData(), given.getSize()) == nullptr)
+        std::abort();
 
     // No message loop runs here; let the retired modules go as its timer would.
     if (auto* dovreth = dynamic_cast<DovrethProcessor*> (&processor))

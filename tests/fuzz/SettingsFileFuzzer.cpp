@@ -1,6 +1,8 @@
 // libFuzzer target: a user settings file read by the product's own settings reader,
 // pure and then from the file a product instance reads its settings from (the stored
-// default state included).
+// default state included), and changed as the editor changes it: what the change
+// writes reads again with the new value and every product key the file held, and a
+// change that fails leaves the file as it was.
 
 #include "framework/DovrethProcessor.h"
 #include "framework/PlainXml.h"
@@ -45,6 +47,30 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     (void) settings.getUiScale();
     if (values.count (SettingsKeys::defaultState) != 0)
         dovreth->loadDefaultState();
+
+    juce::MemoryBlock before;
+    file.loadFileAsData (before);
+    const auto changed = settings.change ({ { SettingsKeys::uiScale, "1.5" } });
+    if (changed.wasOk())
+    {
+        const auto after = settings.read();
+        if (after.count (SettingsKeys::uiScale) == 0 || after.at (SettingsKeys::uiScale) != "1.5")
+            std::abort();
+        for (const char* key : { SettingsKeys::inlineHelp, SettingsKeys::oversampling, SettingsKeys::oversamplingType,
+                                 SettingsKeys::defaultState })
+            if (values.count (key) != 0 && (after.count (key) == 0 || after.at (key) != values.at (key)))
+                std::abort();
+        for (const auto& [name, value] : after)
+            if (name != SettingsKeys::uiScale && (values.count (name) == 0 || values.at (name) != value))
+                std::abort();
+    }
+    else
+    {
+        juce::MemoryBlock now;
+        file.loadFileAsData (now);
+        if (now != before)
+            std::abort();
+    }
 
     for (auto* parameter : processor.getParameters())
     {

@@ -351,6 +351,57 @@ TEST_F (PresetBarTest, RemovingTheCurrentPresetLoadsTheDefaultThroughTheEditor)
     EXPECT_EQ (presetsIn (fileOf ("Alpha")), PresetContents {});
 }
 
+TEST_F (PresetBarTest, RemovingOrUpdatingAPresetAnotherInstanceRemovedSaysSoAndTheBarNamesNoPreset)
+{
+    addGroup ("Alpha", 1);
+    const auto alertShown = [this]
+    {
+        auto* alert = dynamic_cast<AlertBoxDialog*> (shownDialog());
+        return alert != nullptr && host.getPanel().isVisible() ? alert->getMessage() : juce::String();
+    };
+
+    struct Case
+    {
+        int command;
+        const char* told;
+    };
+    for (const auto& c : { Case { PresetBar::removePreset, "The preset could not be removed." },
+                           Case { PresetBar::updateCurrentPreset, "The preset could not be saved." } })
+    {
+        SCOPED_TRACE (c.told);
+        addPreset ("Alpha", "Gone", 0.6);
+        addPreset ("Alpha", "Kept", 0.8);
+        pick ("Gone", "Alpha");
+        makeBar();
+        ASSERT_EQ (bar->getPresetName(), "Gone");
+        {
+            // Another instance removes it.
+            tarnello::test::TestProcessor other;
+            auto& otherStore = *other.presetsManager;
+            otherStore.presetsFolder = folder.getFullPathName();
+            otherStore.parsed = false;
+            otherStore.parsePresets();
+            otherStore.loadStateFromPreset (otherStore.presets[1]->name == "Gone" ? 1 : 0);
+            ASSERT_EQ (otherStore.currentPreset.name, "Gone");
+            ASSERT_TRUE (otherStore.removePreset());
+        }
+
+        setGain (1.4);
+        listener.commands.clear();
+        PresetBar::menuCallback (c.command, bar.get());
+        click (dynamic_cast<BasePresetDialog*> (shownDialog())->getOkButton());
+
+        EXPECT_EQ (alertShown(), juce::String (c.told) + "\n\nThe preset is no longer in its group.");
+        EXPECT_EQ (presetsIn (fileOf ("Alpha")), (PresetContents { { "Kept", 0.8 } }));
+        EXPECT_EQ (bar->getPresetName(), "");
+        EXPECT_EQ (listener.commands, std::vector<int> { 0 }) << "only the bar is refreshed";
+        EXPECT_DOUBLE_EQ (gain(), 1.4) << "the sound stays as the user made it";
+        if (c.command == PresetBar::removePreset)
+            for (const float scale : { 1.0f, 2.0f })
+                tarnello::test::snapshot (host, scale, {}, "preset-no-longer-in-its-group");
+    }
+}
+
 //==============================================================================
 TEST_F (PresetBarTest, ProductBarShowsThePresetNameOrDefault)
 {

@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace
 {
@@ -25,6 +26,12 @@ void writeFile (const std::filesystem::path& path, const std::string& bytes)
     std::filesystem::create_directories (path.parent_path());
     std::ofstream out (path, std::ios::binary | std::ios::trunc);
     out.write (bytes.data(), (std::streamsize) bytes.size());
+}
+
+std::string readFile (const std::string& path)
+{
+    std::ifstream in (path, std::ios::binary);
+    return std::string (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>());
 }
 
 bool endedWithZeroOrTwo (const Run& run) { return run.exitCode == 0 || run.exitCode == 2; }
@@ -57,6 +64,40 @@ TEST (HostileFiles, CraftedStateChunksEndEveryRunWithinSeconds)
                                   {}, runLimitSeconds);
         EXPECT_EQ (run.exitCode, 2) << run.output;
     }
+}
+
+// A state the product takes, it gives back in a form it takes again; a plug-in that
+// gives back none is told as such, never as a state of no known module.
+TEST (HostileFiles, AStateTakenIsGivenBackInAFormTakenAgain)
+{
+    const auto folder = artifact ("state-given-back");
+    std::filesystem::create_directories (folder);
+    const auto file = [&folder] (const char* name) { return (folder / name).string(); };
+
+    // Just inside the bounds of a state, the preset's name taking up the rest.
+    const std::string head = "<state preset=\"";
+    const std::string tail = "\" presetGroup=\"G\"><slots><zeravoro index=\"0\" Mix=\"25.0\" attachments=\"\"/></slots></state>";
+    writeFile (file ("taken.state"), stateEnvelope (head + std::string ((1u << 20) - 60 - head.size() - tail.size(), 'n') + tail));
+
+    const auto first = runHost ("render --out '" + file ("first.wav") + "' --state '" + file ("taken.state")
+                                    + "' --save-state '" + file ("given.state") + "' " + bundleOption,
+                                {}, runLimitSeconds);
+    ASSERT_EQ (first.exitCode, 0) << first.output;
+    const auto again = runHost ("render --out '" + file ("again.wav") + "' --state '" + file ("given.state")
+                                    + "' --save-state '" + file ("again.state") + "' " + bundleOption,
+                                {}, runLimitSeconds);
+    ASSERT_EQ (again.exitCode, 0) << again.output;
+    const auto given = readFile (file ("given.state"));
+    EXPECT_EQ (readFile (file ("again.state")), given);
+    EXPECT_NE (given.find ("Mix=\"25"), std::string::npos);
+
+    // The stand-in's processor keeps no state at all.
+    const auto standIn = runHost ("render --out '" + file ("stand-in.wav") + "' --state '" + file ("taken.state")
+                                      + "' --bundle '" TARNELLO_STANDIN_BUNDLE "'",
+                                  {}, runLimitSeconds);
+    EXPECT_EQ (standIn.exitCode, 2) << standIn.output;
+    EXPECT_NE (standIn.output.find ("gives back no state it takes again"), std::string::npos) << standIn.output;
+    EXPECT_EQ (standIn.output.find ("no module"), std::string::npos) << standIn.output;
 }
 
 // A host's plug-in scan and a render both read the settings when they create an
