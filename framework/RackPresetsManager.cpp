@@ -192,7 +192,8 @@ bool RackPresetsManager::saveStateToPreset (int groupIndex, juce::String name)
     return true;
 }
 
-bool RackPresetsManager::editCurrentPreset (const std::function<bool (juce::XmlElement&, juce::XmlElement&)>& edit)
+bool RackPresetsManager::editCurrentPreset (const std::function<bool (juce::XmlElement&, juce::XmlElement&)>& edit,
+                                             WhenGone whenGone)
 {
     const UserFilesLock filesLock;
     if (! holds (filesLock))
@@ -225,8 +226,18 @@ bool RackPresetsManager::editCurrentPreset (const std::function<bool (juce::XmlE
         return false;
 
     auto* preset = findPresetNamed (*root, currentPreset.name, currentPreset.sameNameBefore);
-    if (preset == nullptr)
+    if (preset == nullptr && whenGone == WhenGone::forget)
         return forgetGone ("The preset is no longer in its group");
+    if (preset == nullptr)
+    {
+        // Gone from its file meanwhile (another window removed or renamed it): an update
+        // stores the sound under the name the bar shows, where a save of a new preset
+        // would put it.
+        preset = new juce::XmlElement ("Preset");
+        preset->setAttribute ("name", currentPreset.name);
+        preset->setAttribute ("group", root->getStringAttribute ("name"));
+        root->prependChildElement (preset);
+    }
 
     if (! edit (*root, *preset))
         return false;
@@ -312,7 +323,7 @@ bool RackPresetsManager::updateCurrentPreset()
         saved = std::make_unique<juce::XmlElement> (preset);
         before = countSameNameBefore (root, preset);
         return true;
-    });
+    }, WhenGone::recreate);
 
     if (! updated)
         return false;

@@ -412,9 +412,18 @@ TEST_F (PresetStore, RemoveAndRenameDoNothingWithoutACurrentGroup)
     EXPECT_EQ (store->currentPreset.name, "P");
 }
 
-TEST_F (PresetStore, RemoveRenameAndUpdateOfAPresetNoLongerInItsFileWriteNothingAndForgetIt)
+TEST_F (PresetStore, RemoveAndRenameOfAPresetNoLongerInItsFileWriteNothingAndForgetItWhileUpdateStoresItAgain)
 {
     const auto file = write ("a.presets", groupFile ("Alpha", { { "P", 1 } }));
+    const auto pickThenLoseIt = [&]
+    {
+        ASSERT_TRUE (file.replaceWithText (groupFile ("Alpha", { { "P", 1 } })));
+        store->parsed = false;
+        pick ("P", "Alpha");
+        // Another instance removes it.
+        ASSERT_TRUE (file.replaceWithText (groupFile ("Alpha", { { "Other", 2 } })));
+    };
+
     struct Case
     {
         const char* what;
@@ -423,17 +432,12 @@ TEST_F (PresetStore, RemoveRenameAndUpdateOfAPresetNoLongerInItsFileWriteNothing
     const Case cases[] = {
         { "rename", [this] { return store->renameCurrentPreset ("New"); } },
         { "remove", [this] { return store->removePreset(); } },
-        { "update", [this] { return store->updateCurrentPreset(); } },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ASSERT_TRUE (file.replaceWithText (groupFile ("Alpha", { { "P", 1 } })));
-        store->parsed = false;
-        pick ("P", "Alpha");
-        // Another instance removes it.
-        ASSERT_TRUE (file.replaceWithText (groupFile ("Alpha", { { "Other", 2 } })));
+        pickThenLoseIt();
         const auto before = file.loadFileAsString();
 
         rack.value = 9;
@@ -443,6 +447,16 @@ TEST_F (PresetStore, RemoveRenameAndUpdateOfAPresetNoLongerInItsFileWriteNothing
         EXPECT_EQ (store->currentPreset.name, "");
         EXPECT_EQ (store->currentPreset.groupName, "");
     }
+
+    // Update stores the sound under the name the bar shows, first in its group, as a
+    // save under that name would.
+    pickThenLoseIt();
+    rack.value = 9;
+    EXPECT_TRUE (store->updateCurrentPreset());
+    EXPECT_EQ (presetsIn (file), (Contents { { "P", 9 }, { "Other", 2 } }));
+    EXPECT_EQ (store->currentPreset.name, "P");
+    EXPECT_EQ (store->currentPreset.groupName, "Alpha");
+    EXPECT_EQ (store->getLastFailure(), "");
 }
 
 TEST_F (PresetStore, RenamedPresetGoesByItsNewNameForUpdateAndRemove)

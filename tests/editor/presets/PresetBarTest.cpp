@@ -351,7 +351,7 @@ TEST_F (PresetBarTest, RemovingTheCurrentPresetLoadsTheDefaultThroughTheEditor)
     EXPECT_EQ (presetsIn (fileOf ("Alpha")), PresetContents {});
 }
 
-TEST_F (PresetBarTest, RemovingOrUpdatingAPresetAnotherInstanceRemovedSaysSoAndTheBarNamesNoPreset)
+TEST_F (PresetBarTest, RemovingAPresetAnotherInstanceRemovedSaysSoAndTheBarNamesNoPresetWhileUpdatingStoresItAgain)
 {
     addGroup ("Alpha", 1);
     const auto alertShown = [this]
@@ -360,15 +360,10 @@ TEST_F (PresetBarTest, RemovingOrUpdatingAPresetAnotherInstanceRemovedSaysSoAndT
         return alert != nullptr && host.getPanel().isVisible() ? alert->getMessage() : juce::String();
     };
 
-    struct Case
+    for (const int command : { PresetBar::removePreset, PresetBar::updateCurrentPreset })
     {
-        int command;
-        const char* told;
-    };
-    for (const auto& c : { Case { PresetBar::removePreset, "The preset could not be removed." },
-                           Case { PresetBar::updateCurrentPreset, "The preset could not be saved." } })
-    {
-        SCOPED_TRACE (c.told);
+        const bool removing = command == PresetBar::removePreset;
+        SCOPED_TRACE (removing ? "remove" : "update");
         addPreset ("Alpha", "Gone", 0.6);
         addPreset ("Alpha", "Kept", 0.8);
         pick ("Gone", "Alpha");
@@ -388,17 +383,27 @@ TEST_F (PresetBarTest, RemovingOrUpdatingAPresetAnotherInstanceRemovedSaysSoAndT
 
         setGain (1.4);
         listener.commands.clear();
-        PresetBar::menuCallback (c.command, bar.get());
+        PresetBar::menuCallback (command, bar.get());
         click (dynamic_cast<BasePresetDialog*> (shownDialog())->getOkButton());
-
-        EXPECT_EQ (alertShown(), juce::String (c.told) + "\n\nThe preset is no longer in its group.");
-        EXPECT_EQ (presetsIn (fileOf ("Alpha")), (PresetContents { { "Kept", 0.8 } }));
-        EXPECT_EQ (bar->getPresetName(), "");
-        EXPECT_EQ (listener.commands, std::vector<int> { 0 }) << "only the bar is refreshed";
         EXPECT_DOUBLE_EQ (gain(), 1.4) << "the sound stays as the user made it";
-        if (c.command == PresetBar::removePreset)
+
+        if (removing)
+        {
+            EXPECT_EQ (alertShown(), "The preset could not be removed.\n\nThe preset is no longer in its group.");
+            EXPECT_EQ (presetsIn (fileOf ("Alpha")), (PresetContents { { "Kept", 0.8 } }));
+            EXPECT_EQ (bar->getPresetName(), "");
+            EXPECT_EQ (listener.commands, std::vector<int> { 0 }) << "only the bar is refreshed";
             for (const float scale : { 1.0f, 2.0f })
                 tarnello::test::snapshot (host, scale, {}, "preset-no-longer-in-its-group");
+        }
+        else
+        {
+            // The update stores the sound under the name the bar shows.
+            EXPECT_EQ (alertShown(), "");
+            EXPECT_EQ (presetsIn (fileOf ("Alpha")), (PresetContents { { "Gone", 1.4 }, { "Kept", 0.8 } }));
+            EXPECT_EQ (bar->getPresetName(), "Gone");
+            EXPECT_EQ (listener.commands, std::vector<int> { 4 });
+        }
     }
 }
 
