@@ -151,7 +151,7 @@ DovrethProcessor::DovrethProcessor()
 DovrethProcessor::~DovrethProcessor()
 {
     removeModule (0);
-    std::atomic_store (&modules[0], std::shared_ptr<ModuleProcessor>());
+    storeModule (0, {});
 }
 
 //==============================================================================
@@ -210,7 +210,10 @@ void DovrethProcessor::processHostBlock (juce::AudioBuffer<Sample>& buffer)
     clearExtraOutputs (buffer, numInputs, numOutputs);
     setLatencySamples (0);
 
-    const auto module = std::atomic_load (&modules[0]);
+    // No lock and no shared owner here: a module removed meanwhile waits in the
+    // factory's pool until this block has left.
+    const ReleasePool::Reader reading (moduleFactory->releasePool);
+    auto* const module = audioModules[0].load (std::memory_order_seq_cst);
 
     if (module == nullptr)
         return;
@@ -237,6 +240,18 @@ std::shared_ptr<ModuleProcessor> DovrethProcessor::getModule (int slot) const
         return {};
 
     return std::atomic_load (&modules[slot]);
+}
+
+void DovrethProcessor::storeModule (int slot, std::shared_ptr<ModuleProcessor> module)
+{
+    if (slot < 0 || slot >= numSlots)
+        return;
+
+    // The plain pointer goes first: the pool frees a module only after its shared
+    // owners have let go, and only on a tick without a block inside, so a block that
+    // read the old pointer has ended by then and every later block reads the new one.
+    audioModules[slot].store (module.get(), std::memory_order_seq_cst);
+    std::atomic_store (&modules[slot], std::move (module));
 }
 
 HostParameter* DovrethProcessor::getHostParameter (int index) const
@@ -348,7 +363,7 @@ ModuleProcessor* DovrethProcessor::addModule (const juce::String& typeId, int sl
     module->setPlayDetails (getTotalNumInputChannels(), getTotalNumOutputChannels(), sampleRate, samplesPerBlock);
     module->prepareToPlay (sampleRate, samplesPerBlock);
 
-    std::atomic_store (&modules[0], module);
+    storeModule (0, module);
 
     if (autoAttach && ! module->paramsAttached)
         attachAutomatically (module);
@@ -367,7 +382,7 @@ void DovrethProcessor::removeModule (int slot)
 
     if (module == nullptr)
     {
-        std::atomic_store (&modules[0], std::shared_ptr<ModuleProcessor>());
+        storeModule (0, {});
         return;
     }
 
@@ -388,7 +403,7 @@ void DovrethProcessor::removeModule (int slot)
     module->paramsAttached = false;
     updateHostDisplay (parameterInfoChanged());
 
-    std::atomic_store (&modules[0], std::shared_ptr<ModuleProcessor>());
+    storeModule (0, {});
 }
 
 //==============================================================================

@@ -29,19 +29,35 @@ void ReleasePool::timerCallback()
     {
         const std::lock_guard<std::mutex> guard (lock);
 
-        auto keep = pool.begin();
-        for (auto it = pool.begin(); it != pool.end(); ++it)
+        std::vector<bool> last (pool.size());
+        auto anyLast = false;
+
+        for (size_t i = 0; i < pool.size(); ++i)
         {
-            if (*it == nullptr || it->use_count() == 1)
-                doomed.push_back (std::move (*it));
-            else
-            {
-                if (keep != it)
-                    *keep = std::move (*it);
-                ++keep;
-            }
+            last[i] = pool[i] == nullptr || pool[i].use_count() == 1;
+            anyLast = anyLast || last[i];
         }
-        pool.erase (keep, pool.end());
+
+        if (! anyLast)
+            return;
+
+        // The owners that let go took the object out of every plain pointer first; the
+        // fence makes that visible here. A reader inside now may have read one before,
+        // and a reader that comes in later cannot, so only a tick without one frees.
+        std::atomic_thread_fence (std::memory_order_seq_cst);
+
+        if (readers.load (std::memory_order_seq_cst) != 0)
+            return;
+
+        size_t keep = 0;
+        for (size_t i = 0; i < pool.size(); ++i)
+        {
+            if (last[i])
+                doomed.push_back (std::move (pool[i]));
+            else
+                pool[keep++] = std::move (pool[i]);
+        }
+        pool.resize (keep);
     }
 
     while (! doomed.empty())

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/FakeModule.h"
@@ -324,6 +326,57 @@ TEST_F (HostParameterTest, BindingKeepsTheModuleAliveUntilReleased)
         EXPECT_EQ (other.host (7).getName (100), "8. Gain");
     } // destroying the host parameters lets go of it
     EXPECT_TRUE (watch.expired());
+}
+
+namespace
+{
+// Lets the message thread act while a host's call is inside the module.
+class MidCallModule : public FakeModule
+{
+public:
+    MidCallModule() : FakeModule (nullptr) {}
+
+    void parameterChanged (ModuleParam* param) override
+    {
+        if (auto action = std::exchange (duringChange, nullptr))
+            action();
+        FakeModule::parameterChanged (param);
+    }
+
+    std::function<void()> duringChange;
+};
+} // namespace
+
+TEST_F (HostParameterTest, ARebindingDuringAHostCallKeepsTheOldModuleUntilTheCallHasLeft)
+{
+    // A host may set values on its audio thread, where the binding is read without a
+    // lock or a shared owner. The message thread rebinds meanwhile.
+    auto& host = processor.host (0);
+    auto old = std::make_shared<MidCallModule>();
+    std::weak_ptr<ModuleProcessor> watch = old;
+    host.bind (old, old->gain);
+
+    auto aliveAfterRebinding = false;
+    old->duringChange = [&]
+    {
+        host.bind (module, module->time);
+        aliveAfterRebinding = ! watch.expired();
+    };
+    auto* gain = old->gain;
+    old.reset();
+
+    host.setValue (0.75f);
+    EXPECT_TRUE (aliveAfterRebinding);
+    ASSERT_FALSE (watch.expired());
+    EXPECT_DOUBLE_EQ (gain->getValue(), 1.5) << "the call finished on the pair it began with";
+    EXPECT_EQ (host.getName (100), "1. Time");
+
+    // The next rebinding lets the old pair go; the host now reaches the new one.
+    host.unbind();
+    EXPECT_TRUE (watch.expired());
+    host.bind (module, module->time);
+    host.setValue (0.0f);
+    EXPECT_DOUBLE_EQ (module->time->getValue(), 0.0);
 }
 
 TEST_F (HostParameterTest, HostThreadSeesAConsistentPairWhileTheMessageThreadRebinds)
