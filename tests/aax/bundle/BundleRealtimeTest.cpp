@@ -171,14 +171,7 @@ protected:
             gBundleProcess = reinterpret_cast<AAX_CProcessProc> (const_cast<void*> (proc.processProc));
             proc.processProc = reinterpret_cast<const void*> (&countedProcess);
         }
-        std::string error;
-        auto instance = tarnello::host::PluginInstance::create (*standIn, bundle->effect(), countedComponent, error);
-        EXPECT_NE (instance, nullptr) << error;
-        if (instance == nullptr)
-            return nullptr;
-        EXPECT_EQ (instance->initialize (kRate), ACF_OK);
-        instances.push_back (std::move (instance));
-        return instances.back().get();
+        return newInstanceOf (countedComponent);
     }
 
     // Kept for as long as the instances that run its procedure.
