@@ -143,7 +143,7 @@ DovrethProcessor::DovrethProcessor()
     inlineHelp = userSettings.getInlineHelp (inlineHelp);
 
     for (int i = 0; i < numHostParameters; ++i)
-        addParameter (new HostParameter (i));
+        addParameter (new HostParameter (i, moduleFactory->releasePool));
 
     hostParams = std::make_unique<HostParams> (HostParams { *this });
 }
@@ -152,6 +152,11 @@ DovrethProcessor::~DovrethProcessor()
 {
     removeModule (0);
     storeModule (0, {});
+
+    // The host parameters outlive the factory's pool, which they hand what they let go.
+    for (int i = 0; i < numHostParameters; ++i)
+        if (auto* host = getHostParameter (i))
+            host->unbind();
 }
 
 //==============================================================================

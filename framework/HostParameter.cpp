@@ -7,9 +7,6 @@
 
 namespace
 {
-// How soon a replaced pair that a call still held is looked at again.
-constexpr int retiredCheckIntervalMs = 5000;
-
 // Clears `param`'s back-pointer only while it still points at `host`.
 void releaseBackPointer (ModuleParam* param, HostParameter* host)
 {
@@ -21,9 +18,10 @@ void releaseBackPointer (ModuleParam* param, HostParameter* host)
 }
 } // namespace
 
-HostParameter::HostParameter (int hostIndex)
+HostParameter::HostParameter (int hostIndex, ReleasePool& retiredPairs)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { juce::String (hostIndex) }, juce::String()),
-      index (hostIndex)
+      index (hostIndex),
+      retired (retiredPairs)
 {
 }
 
@@ -67,23 +65,15 @@ void HostParameter::unbind()
 std::shared_ptr<const HostParameter::Binding> HostParameter::exchangeBinding (std::shared_ptr<const Binding> next)
 {
     const std::lock_guard<std::mutex> guard (rebinding);
-    // The plain pointer first: `retired` frees a pair only once its owners let go.
+    // The plain pointer first: whoever drops the old pair does so after this.
     current.store (next.get(), std::memory_order_seq_cst);
     return std::atomic_exchange (&binding, std::move (next));
 }
 
 void HostParameter::retire (std::shared_ptr<const Binding> previous)
 {
-    if (previous != nullptr)
-    {
+    if (previous != nullptr && retired.hasReaders())
         retired.add (std::const_pointer_cast<Binding> (previous));
-        previous.reset(); // the pool is its only owner now
-    }
-    retired.timerCallback();
-
-    // A pair that a call was still using goes on a later tick, not at the next rebinding.
-    if (retired.size() > 0 && ! retired.isTimerRunning())
-        retired.startTimer (retiredCheckIntervalMs);
 }
 
 std::shared_ptr<const HostParameter::Binding> HostParameter::getBinding() const

@@ -20,8 +20,10 @@ class ModuleParam;
 // shared pointer: a caller always sees a consistent pair, and its copy keeps the
 // module alive for the duration of the call. getValue and setValue, which a host may
 // call on its audio thread, read the same pair through a plain pointer instead, since
-// libstdc++'s atomic shared-pointer load takes a mutex; a pair replaced meanwhile, and
-// the module it holds, waits in `retired` until no such call is inside.
+// libstdc++'s atomic shared-pointer load takes a mutex: they are readers of the pool
+// that keeps the modules (the processor's factory pool), and a pair replaced while one
+// may be inside goes to that pool, which frees it, and then its module, on a tick
+// without one.
 class HostParameter : public juce::AudioProcessorParameterWithID
 {
 public:
@@ -31,7 +33,8 @@ public:
         ModuleParam* param = nullptr;
     };
 
-    explicit HostParameter (int index);
+    // `retired`, the pool that keeps the bound modules, must outlive every binding.
+    HostParameter (int index, ReleasePool& retired);
     ~HostParameter() override;
 
     // Binds this host parameter to `param` of `module` and points the parameter
@@ -58,13 +61,13 @@ public:
 private:
     // Publishes `next` (null to unbind) and hands back the pair it replaces.
     std::shared_ptr<const Binding> exchangeBinding (std::shared_ptr<const Binding> next);
-    // Keeps a replaced pair until no call that reads the plain pointer is inside.
+    // Drops a replaced pair, or leaves it to the pool while a call may still use it.
     void retire (std::shared_ptr<const Binding> previous);
 
     std::shared_ptr<const Binding> binding; // accessed only with std::atomic_load / std::atomic_store
     std::atomic<const Binding*> current { nullptr }; // the same pair, for getValue and setValue
     std::mutex rebinding; // one rebinding at a time keeps `current` and `binding` the same pair
-    ReleasePool retired;
+    ReleasePool& retired;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostParameter)
 };

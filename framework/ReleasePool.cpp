@@ -1,5 +1,7 @@
 #include "framework/ReleasePool.h"
 
+#include <algorithm>
+
 ReleasePool::~ReleasePool()
 {
     stopTimer();
@@ -23,45 +25,56 @@ void ReleasePool::add (std::shared_ptr<void> object)
 
 void ReleasePool::timerCallback()
 {
-    // Doomed entries leave the pool under the lock and die after it is released:
-    // a destructor may take other locks or add to this pool.
-    std::vector<std::shared_ptr<void>> doomed;
+    // An entry the tick frees may have been the last other owner of another (a host
+    // parameter's replaced binding holds its module): that one goes in the same tick.
+    // What a destructor adds meanwhile is appended, after `considered`, and waits.
+    auto considered = size();
+
+    while (considered > 0)
     {
-        const std::lock_guard<std::mutex> guard (lock);
-
-        std::vector<bool> last (pool.size());
-        auto anyLast = false;
-
-        for (size_t i = 0; i < pool.size(); ++i)
+        // Doomed entries leave the pool under the lock and die after it is released:
+        // a destructor may take other locks or add to this pool.
+        std::vector<std::shared_ptr<void>> doomed;
         {
-            last[i] = pool[i] == nullptr || pool[i].use_count() == 1;
-            anyLast = anyLast || last[i];
+            const std::lock_guard<std::mutex> guard (lock);
+
+            considered = std::min (considered, pool.size()); // another tick may have run meanwhile
+            std::vector<bool> last (considered);
+            auto anyLast = false;
+
+            for (size_t i = 0; i < considered; ++i)
+            {
+                last[i] = pool[i] == nullptr || pool[i].use_count() == 1;
+                anyLast = anyLast || last[i];
+            }
+
+            if (! anyLast || hasReaders())
+                return;
+
+            size_t keep = 0;
+            for (size_t i = 0; i < pool.size(); ++i)
+            {
+                if (i < considered && last[i])
+                    doomed.push_back (std::move (pool[i]));
+                else
+                    pool[keep++] = std::move (pool[i]);
+            }
+            pool.resize (keep);
+            considered -= doomed.size();
         }
 
-        if (! anyLast)
-            return;
-
-        // The owners that let go took the object out of every plain pointer first; the
-        // fence makes that visible here. A reader inside now may have read one before,
-        // and a reader that comes in later cannot, so only a tick without one frees.
-        std::atomic_thread_fence (std::memory_order_seq_cst);
-
-        if (readers.load (std::memory_order_seq_cst) != 0)
-            return;
-
-        size_t keep = 0;
-        for (size_t i = 0; i < pool.size(); ++i)
-        {
-            if (last[i])
-                doomed.push_back (std::move (pool[i]));
-            else
-                pool[keep++] = std::move (pool[i]);
-        }
-        pool.resize (keep);
+        while (! doomed.empty())
+            doomed.pop_back();
     }
+}
 
-    while (! doomed.empty())
-        doomed.pop_back();
+bool ReleasePool::hasReaders() const
+{
+    // Whoever let go of an object took it out of every plain pointer first; the fence
+    // makes that visible here. A reader inside now may have read one before, and one
+    // that comes in later cannot.
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    return readers.load (std::memory_order_seq_cst) != 0;
 }
 
 size_t ReleasePool::size() const

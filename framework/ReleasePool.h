@@ -12,9 +12,10 @@
 // thread never destroys one. Objects are destroyed outside the pool's mutex.
 //
 // A caller that uses pooled objects through plain pointers, without owning them (the
-// audio thread during a block), does so inside a Reader: a tick that finds a reader
-// inside frees nothing, so an object that was taken out of every plain pointer before
-// its owners let go outlives each call that may still be using it.
+// audio thread during a block, a host parameter's call), does so inside a Reader: a
+// tick that finds a reader inside frees nothing, so an object that was taken out of
+// every plain pointer before its owners let go outlives each call that may still be
+// using it.
 class ReleasePool : public juce::Timer
 {
 public:
@@ -40,6 +41,10 @@ public:
 
     void add (std::shared_ptr<void> object);
     void timerCallback() override;
+
+    // Whether a reader may still hold what was taken out of the plain pointers before
+    // this call: if not, such an object can go at once.
+    bool hasReaders() const;
 
     size_t size() const;
 

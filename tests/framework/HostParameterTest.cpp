@@ -350,11 +350,19 @@ public:
 TEST_F (HostParameterTest, ARebindingDuringAHostCallKeepsTheOldModuleUntilTheCallHasLeft)
 {
     // A host may set values on its audio thread, where the binding is read without a
-    // lock or a shared owner. The message thread rebinds meanwhile.
+    // lock or a shared owner. The message thread rebinds meanwhile; a rebinding with
+    // no call inside lets the old pair go at once.
     auto& host = processor.host (0);
     auto old = std::make_shared<MidCallModule>();
     std::weak_ptr<ModuleProcessor> watch = old;
-    host.bind (old, old->gain);
+    {
+        auto first = std::make_shared<FakeModule> (nullptr);
+        std::weak_ptr<ModuleProcessor> firstWatch = first;
+        host.bind (first, first->gain);
+        first.reset();
+        host.bind (old, old->gain);
+        EXPECT_TRUE (firstWatch.expired()) << "no call was inside";
+    }
 
     auto aliveAfterRebinding = false;
     old->duringChange = [&]
@@ -371,10 +379,10 @@ TEST_F (HostParameterTest, ARebindingDuringAHostCallKeepsTheOldModuleUntilTheCal
     EXPECT_DOUBLE_EQ (gain->getValue(), 1.5) << "the call finished on the pair it began with";
     EXPECT_EQ (host.getName (100), "1. Time");
 
-    // The next rebinding lets the old pair go; the host now reaches the new one.
-    host.unbind();
+    // The pool's next tick lets the old pair, and its module, go; the host now
+    // reaches the new pair.
+    processor.releasePool.timerCallback();
     EXPECT_TRUE (watch.expired());
-    host.bind (module, module->time);
     host.setValue (0.0f);
     EXPECT_DOUBLE_EQ (module->time->getValue(), 0.0);
 }

@@ -101,6 +101,26 @@ TEST (ReleasePool, ATickWhileAReaderIsInsideFreesNothing)
     EXPECT_EQ (pool.size(), 0u);
 }
 
+TEST (ReleasePool, ATickAlsoFreesWhatItsOwnFreeingLeavesToThePoolAlone)
+{
+    // A host parameter's replaced binding holds the module it was bound to; both wait
+    // in the pool, and both go in the one tick.
+    struct Holder
+    {
+        std::shared_ptr<Tracked> held;
+    };
+    std::vector<int> destroyed;
+    ReleasePool pool;
+    auto module = std::make_shared<Tracked> (destroyed, 1);
+    pool.add (module);
+    pool.add (std::make_shared<Holder> (Holder { module }));
+    module.reset();
+
+    pool.timerCallback();
+    EXPECT_EQ (destroyed, (std::vector<int> { 1 }));
+    EXPECT_EQ (pool.size(), 0u);
+}
+
 TEST (ReleasePool, DestroysOutsideItsLock)
 {
     // A retired object whose destruction reaches the pool again (here: retiring
