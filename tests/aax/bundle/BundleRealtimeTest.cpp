@@ -154,13 +154,24 @@ void countedProcess (void* const instancesBegin[], const void* instancesEnd)
     gBundleProcess (instancesBegin, instancesEnd);
 }
 
-class ProcessCallback : public ProductBundle, public testing::WithParamInterface<int>
+struct Playing
+{
+    AAX_EStemFormat input; // into stereo
+    int blockSize;
+};
+
+void PrintTo (const Playing& p, std::ostream* os)
+{
+    *os << (p.input == kMono ? "mono" : "stereo") << " in, blocks of " << p.blockSize;
+}
+
+class ProcessCallback : public ProductBundle, public testing::WithParamInterface<Playing>
 {
 protected:
     // An instance whose process procedure is the counted one.
-    tarnello::host::PluginInstance* newCountedInstance()
+    tarnello::host::PluginInstance* newCountedInstance (AAX_EStemFormat input)
     {
-        const auto* component = bundle->component (kStereo, kStereo);
+        const auto* component = bundle->component (input, kStereo);
         if (component == nullptr)
             return nullptr;
         countedComponent = *component;
@@ -183,12 +194,12 @@ TEST_P (ProcessCallback, NeitherAllocatesNorLocksOnceWarmWithDelaySyncOn)
     if (! realtime::interposing())
         GTEST_SKIP() << kNotInterposed;
 
-    const int blockSize = GetParam();
+    const int blockSize = GetParam().blockSize;
     constexpr int kWarmUpBlocks = 20;
     const int numBlocks = static_cast<int> (kRate) / blockSize; // one second
     const int totalBlocks = kWarmUpBlocks + numBlocks;
 
-    auto* instance = newCountedInstance();
+    auto* instance = newCountedInstance (GetParam().input);
     ASSERT_NE (instance, nullptr);
     set (*instance, "Delay Sync", "Sync");
     set (*instance, "Time Note", "1/8");
@@ -239,7 +250,13 @@ TEST_P (ProcessCallback, NeitherAllocatesNorLocksOnceWarmWithDelaySyncOn)
     EXPECT_NE (output, input) << "the effect ran";
 }
 
-std::string blockSizeName (const testing::TestParamInfo<int>& block) { return std::to_string (block.param); }
+std::string playingName (const testing::TestParamInfo<Playing>& p)
+{
+    return std::string (p.param.input == kMono ? "monoIn" : "stereoIn") + "_" + std::to_string (p.param.blockSize);
+}
 
-INSTANTIATE_TEST_SUITE_P (BlockSizes, ProcessCallback, testing::Values (32, 512), blockSizeName);
+INSTANTIATE_TEST_SUITE_P (Layouts, ProcessCallback,
+                          testing::Values (Playing { kStereo, 32 }, Playing { kStereo, 512 }, Playing { kMono, 32 },
+                                           Playing { kMono, 512 }),
+                          playingName);
 } // namespace
