@@ -256,6 +256,7 @@ void DovrethProcessor::storeModule (int slot, std::shared_ptr<ModuleProcessor> m
     // owners have let go, and only on a tick without a block inside, so a block that
     // read the old pointer has ended by then and every later block reads the new one.
     audioModules[slot].store (module.get(), std::memory_order_seq_cst);
+    moduleFactory->releasePool.unpublished();
     std::atomic_store (&modules[slot], std::move (module));
 }
 

@@ -48,6 +48,9 @@ void ReleasePool::timerCallback()
                 anyLast = anyLast || last[i];
             }
 
+            // Whoever let go of an entry passed through this lock after taking it out of
+            // the plain pointers: a reader inside now may have read it before, one that
+            // comes in later cannot.
             if (! anyLast || hasReaders())
                 return;
 
@@ -70,11 +73,12 @@ void ReleasePool::timerCallback()
 
 bool ReleasePool::hasReaders() const
 {
-    // Whoever let go of an object took it out of every plain pointer first; the fence
-    // makes that visible here. A reader inside now may have read one before, and one
-    // that comes in later cannot.
-    std::atomic_thread_fence (std::memory_order_seq_cst);
     return readers.load (std::memory_order_seq_cst) != 0;
+}
+
+void ReleasePool::unpublished() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
 }
 
 size_t ReleasePool::size() const

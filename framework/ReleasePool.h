@@ -42,9 +42,14 @@ public:
     void add (std::shared_ptr<void> object);
     void timerCallback() override;
 
-    // Whether a reader may still hold what was taken out of the plain pointers before
-    // this call: if not, such an object can go at once.
+    // Whether a reader may still hold what this thread took out of the plain pointers
+    // before the call: if not, such an object can go at once.
     bool hasReaders() const;
+
+    // Call after taking a pooled object out of the plain pointers and before letting go
+    // of it: a tick that then finds the pool its only owner sees it taken out, so that
+    // a reader coming in later cannot read it.
+    void unpublished() const;
 
     size_t size() const;
 
