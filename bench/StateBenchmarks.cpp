@@ -5,6 +5,7 @@
 //
 //   bench_state
 
+#include "bench/PrivateHome.h"
 #include "effect/PluginProcessor.h"
 #include "framework/DovrethProcessor.h"
 #include "framework/PlainXml.h"
@@ -13,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -125,16 +125,10 @@ BENCHMARK (BM_LoadMillionNamesChunk)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    // The product reads and writes user settings: keep them away from the user's own.
-    const auto home = std::filesystem::temp_directory_path() / "tarnello-bench-home";
-    std::filesystem::create_directories (home / ".config");
-    setenv ("HOME", home.c_str(), 1);
-    setenv ("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-
+    const bench::PrivateHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all (home);
     return 0;
 }

@@ -147,7 +147,7 @@ DovrethProcessor::DovrethProcessor()
     inlineHelp = userSettings.getInlineHelp (inlineHelp);
 
     for (int i = 0; i < numHostParameters; ++i)
-        addParameter (new HostParameter (i));
+        addParameter (new HostParameter (i, moduleFactory->releasePool));
 
     hostParams = std::make_unique<HostParams> (HostParams { *this });
 }
@@ -155,7 +155,12 @@ DovrethProcessor::DovrethProcessor()
 DovrethProcessor::~DovrethProcessor()
 {
     removeModule (0);
-    std::atomic_store (&modules[0], std::shared_ptr<ModuleProcessor>());
+    storeModule (0, {});
+
+    // The host parameters outlive the factory's pool, which they hand what they let go.
+    for (int i = 0; i < numHostParameters; ++i)
+        if (auto* host = getHostParameter (i))
+            host->unbind();
 }
 
 //==============================================================================
@@ -214,7 +219,10 @@ void DovrethProcessor::processHostBlock (juce::AudioBuffer<Sample>& buffer)
     clearExtraOutputs (buffer, numInputs, numOutputs);
     setLatencySamples (0);
 
-    const auto module = std::atomic_load (&modules[0]);
+    // No lock and no shared owner here: a module removed meanwhile waits in the
+    // factory's pool until this block has left.
+    const ReleasePool::Reader reading (moduleFactory->releasePool);
+    auto* const module = audioModules[0].load (std::memory_order_seq_cst);
 
     if (module == nullptr)
         return;
@@ -241,6 +249,19 @@ std::shared_ptr<ModuleProcessor> DovrethProcessor::getModule (int slot) const
         return {};
 
     return std::atomic_load (&modules[slot]);
+}
+
+void DovrethProcessor::storeModule (int slot, std::shared_ptr<ModuleProcessor> module)
+{
+    if (slot < 0 || slot >= numSlots)
+        return;
+
+    // The plain pointer goes first: the pool frees a module only after its shared
+    // owners have let go, and only on a tick without a block inside, so a block that
+    // read the old pointer has ended by then and every later block reads the new one.
+    audioModules[slot].store (module.get(), std::memory_order_seq_cst);
+    moduleFactory->releasePool.unpublished();
+    std::atomic_store (&modules[slot], std::move (module));
 }
 
 HostParameter* DovrethProcessor::getHostParameter (int index) const
@@ -352,7 +373,7 @@ ModuleProcessor* DovrethProcessor::addModule (const juce::String& typeId, int sl
     module->setPlayDetails (getTotalNumInputChannels(), getTotalNumOutputChannels(), sampleRate, samplesPerBlock);
     module->prepareToPlay (sampleRate, samplesPerBlock);
 
-    std::atomic_store (&modules[0], module);
+    storeModule (0, module);
 
     if (autoAttach && ! module->paramsAttached)
         attachAutomatically (module);
@@ -371,7 +392,7 @@ void DovrethProcessor::removeModule (int slot)
 
     if (module == nullptr)
     {
-        std::atomic_store (&modules[0], std::shared_ptr<ModuleProcessor>());
+        storeModule (0, {});
         return;
     }
 
@@ -392,7 +413,7 @@ void DovrethProcessor::removeModule (int slot)
     module->paramsAttached = false;
     updateHostDisplay (parameterInfoChanged());
 
-    std::atomic_store (&modules[0], std::shared_ptr<ModuleProcessor>());
+    storeModule (0, {});
 }
 
 //==============================================================================

@@ -48,6 +48,9 @@ public:
     ModuleProcessor* addModule (const juce::String& typeId, int slot, bool autoAttach);
     void removeModule (int slot);
     std::shared_ptr<ModuleProcessor> getModule (int slot = 0) const;
+    // Replaces a slot, the audio thread's plain pointer first. The module must be one
+    // the factory's release pool holds, or null.
+    void storeModule (int slot, std::shared_ptr<ModuleProcessor> module);
     HostParameter* getHostParameter (int index) const;
 
     // State
@@ -73,11 +76,18 @@ public:
     bool inlineHelp = true;
     std::atomic<bool> rebuildEditors { true };
     juce::StringArray defaultModules;
-    std::shared_ptr<ModuleProcessor> modules[numSlots]; // std::atomic_load / std::atomic_store only
+    // Read with std::atomic_load; replaced only through storeModule, which keeps the
+    // audio thread's plain pointer beside it.
+    std::shared_ptr<ModuleProcessor> modules[numSlots];
 
 private:
     template <typename Sample>
     void processHostBlock (juce::AudioBuffer<Sample>& buffer);
+
+    // The slots as the audio thread reads them, without a lock: libstdc++'s atomic
+    // shared-pointer load takes a mutex. A module taken out of its slot stays alive in
+    // the factory's pool until no block is inside.
+    std::atomic<ModuleProcessor*> audioModules[numSlots] {};
 
     // Binds one-to-one: the parameter leaves any other host parameter first.
     void bindHostParameter (HostParameter& host, const std::shared_ptr<ModuleProcessor>& module, ModuleParam* param);

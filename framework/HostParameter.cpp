@@ -18,9 +18,10 @@ void releaseBackPointer (ModuleParam* param, HostParameter* host)
 }
 } // namespace
 
-HostParameter::HostParameter (int hostIndex)
+HostParameter::HostParameter (int hostIndex, ReleasePool& retiredPairs)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { juce::String (hostIndex) }, juce::String()),
-      index (hostIndex)
+      index (hostIndex),
+      retired (retiredPairs)
 {
 }
 
@@ -42,21 +43,37 @@ void HostParameter::bind (std::shared_ptr<ModuleProcessor> module, ModuleParam* 
         if (other->getBoundParam() == param)
             other->unbind();
 
-    auto next = std::make_shared<const Binding> (Binding { std::move (module), param });
-    auto previous = std::atomic_exchange (&binding, std::shared_ptr<const Binding> (next));
+    auto previous = exchangeBinding (std::make_shared<const Binding> (Binding { std::move (module), param }));
 
     if (previous != nullptr && previous->param != param)
         releaseBackPointer (previous->param, this);
 
     param->hostParameter.store (this, std::memory_order_release);
+    retire (std::move (previous));
 }
 
 void HostParameter::unbind()
 {
-    // The old binding keeps its module, and so its parameter, alive until here.
-    auto previous = std::atomic_exchange (&binding, std::shared_ptr<const Binding>());
+    // The old binding keeps its module, and so its parameter, alive while the
+    // back-pointer is cleared.
+    auto previous = exchangeBinding ({});
     if (previous != nullptr)
         releaseBackPointer (previous->param, this);
+    retire (std::move (previous));
+}
+
+std::shared_ptr<const HostParameter::Binding> HostParameter::exchangeBinding (std::shared_ptr<const Binding> next)
+{
+    const std::lock_guard<std::mutex> guard (rebinding);
+    // The plain pointer first: whoever drops the old pair does so after this.
+    current.store (next.get(), std::memory_order_seq_cst);
+    return std::atomic_exchange (&binding, std::move (next));
+}
+
+void HostParameter::retire (std::shared_ptr<const Binding> previous)
+{
+    if (previous != nullptr && retired.hasReaders())
+        retired.add (std::const_pointer_cast<Binding> (previous));
 }
 
 std::shared_ptr<const HostParameter::Binding> HostParameter::getBinding() const
@@ -80,14 +97,16 @@ ModuleParam* HostParameter::getBoundParam() const
 
 float HostParameter::getValue() const
 {
-    if (auto b = getBinding())
+    const ReleasePool::Reader reading (retired);
+    if (const auto* b = current.load (std::memory_order_seq_cst))
         return (float) b->param->getNormalized();
     return 0.0f;
 }
 
 void HostParameter::setValue (float newValue)
 {
-    if (auto b = getBinding())
+    const ReleasePool::Reader reading (retired);
+    if (const auto* b = current.load (std::memory_order_seq_cst))
         b->param->setNormalized ((double) newValue, false);
 }
 

@@ -1,5 +1,7 @@
 #include "framework/ReleasePool.h"
 
+#include <algorithm>
+
 ReleasePool::~ReleasePool()
 {
     stopTimer();
@@ -23,29 +25,60 @@ void ReleasePool::add (std::shared_ptr<void> object)
 
 void ReleasePool::timerCallback()
 {
-    // Doomed entries leave the pool under the lock and die after it is released:
-    // a destructor may take other locks or add to this pool.
-    std::vector<std::shared_ptr<void>> doomed;
+    // An entry the tick frees may have been the last other owner of another (a host
+    // parameter's replaced binding holds its module): that one goes in the same tick.
+    // What a destructor adds meanwhile is appended, after `considered`, and waits.
+    auto considered = size();
+
+    while (considered > 0)
     {
-        const std::lock_guard<std::mutex> guard (lock);
-
-        auto keep = pool.begin();
-        for (auto it = pool.begin(); it != pool.end(); ++it)
+        // Doomed entries leave the pool under the lock and die after it is released:
+        // a destructor may take other locks or add to this pool.
+        std::vector<std::shared_ptr<void>> doomed;
         {
-            if (*it == nullptr || it->use_count() == 1)
-                doomed.push_back (std::move (*it));
-            else
-            {
-                if (keep != it)
-                    *keep = std::move (*it);
-                ++keep;
-            }
-        }
-        pool.erase (keep, pool.end());
-    }
+            const std::lock_guard<std::mutex> guard (lock);
 
-    while (! doomed.empty())
-        doomed.pop_back();
+            considered = std::min (considered, pool.size()); // another tick may have run meanwhile
+            std::vector<bool> last (considered);
+            auto anyLast = false;
+
+            for (size_t i = 0; i < considered; ++i)
+            {
+                last[i] = pool[i] == nullptr || pool[i].use_count() == 1;
+                anyLast = anyLast || last[i];
+            }
+
+            // Whoever let go of an entry passed through this lock after taking it out of
+            // the plain pointers: a reader inside now may have read it before, one that
+            // comes in later cannot.
+            if (! anyLast || hasReaders())
+                return;
+
+            size_t keep = 0;
+            for (size_t i = 0; i < pool.size(); ++i)
+            {
+                if (i < considered && last[i])
+                    doomed.push_back (std::move (pool[i]));
+                else
+                    pool[keep++] = std::move (pool[i]);
+            }
+            pool.resize (keep);
+            considered -= doomed.size();
+        }
+
+        while (! doomed.empty())
+            doomed.pop_back();
+    }
+}
+
+bool ReleasePool::hasReaders() const
+{
+    return readers.load (std::memory_order_seq_cst) != 0;
+}
+
+void ReleasePool::unpublished() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
 }
 
 size_t ReleasePool::size() const

@@ -80,12 +80,12 @@ void RackEditor::moveModule (int from, int to)
 
     if (from < to)
         for (int i = from; i < to; ++i)
-            std::atomic_store (&slots[i], std::atomic_load (&slots[i + 1]));
+            processor->storeModule (i, std::atomic_load (&slots[i + 1]));
     else
         for (int i = from; i > to; --i)
-            std::atomic_store (&slots[i], std::atomic_load (&slots[i - 1]));
+            processor->storeModule (i, std::atomic_load (&slots[i - 1]));
 
-    std::atomic_store (&slots[to], moving);
+    processor->storeModule (to, moving);
 }
 
 void RackEditor::swapModule (int a, int b)
@@ -95,8 +95,8 @@ void RackEditor::swapModule (int a, int b)
 
     auto* slots = processor->modules;
     const auto first = std::atomic_load (&slots[a]);
-    std::atomic_store (&slots[a], std::atomic_load (&slots[b]));
-    std::atomic_store (&slots[b], first);
+    processor->storeModule (a, std::atomic_load (&slots[b]));
+    processor->storeModule (b, first);
 }
 
 void RackEditor::removeModule (int index)

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "tests/support/TestProcessor.h"
 #include "framework/PluginPaths.h"
@@ -457,6 +460,79 @@ TEST (DovrethProcessor, RemoveModuleUnbindsAndThePoolFreesTheModuleOnALaterTick)
     EXPECT_EQ (processor.getModule (0), nullptr);
 
     processor.removeListener (&host);
+}
+
+namespace
+{
+// Lets the message thread act while the block is inside the module.
+class MidBlockModule : public FakeModule
+{
+public:
+    explicit MidBlockModule (DovrethProcessor* processor) : FakeModule (processor) {}
+
+    void processBlock (juce::dsp::AudioBlock<float>* block, int numSamples, double bpm) override
+    {
+        if (auto action = std::exchange (duringBlock, nullptr))
+            action();
+        FakeModule::processBlock (block, numSamples, bpm);
+    }
+
+    std::function<void()> duringBlock;
+};
+
+struct MidBlockCase
+{
+    const char* what;
+    std::function<void (TestProcessor&)> takeOut;
+};
+
+const MidBlockCase midBlockCases[] = {
+    { "removal", [] (TestProcessor& p) { p.removeModule (0); } },
+    { "a state load",
+      [] (TestProcessor& p)
+      {
+          const auto state = juce::parseXML ("<state><slots><fake index=\"0\" Gain=\"0.5\" attachments=\"Gain:0\"/></slots></state>");
+          p.loadStateFromXml (state.get());
+      } },
+    { "a default reset", [] (TestProcessor& p) { p.loadDefaultState(); } },
+};
+} // namespace
+
+TEST (DovrethProcessor, AModuleTakenOutDuringABlockLivesUntilTheBlockHasLeft)
+{
+    const tarnello::test::ScopedSettingsFile cleanSettings;
+    for (const auto& c : midBlockCases)
+    {
+        SCOPED_TRACE (c.what);
+        TestProcessor processor;
+        processor.moduleFactory->registerModule ("midblock", [&processor] { return new MidBlockModule (&processor); });
+        processor.setPlayConfigDetails (2, 2, 48000.0, 64);
+        auto* module = dynamic_cast<MidBlockModule*> (processor.addModule ("midblock", -1, true));
+        ASSERT_NE (module, nullptr);
+        std::weak_ptr<ModuleProcessor> watch = processor.getModule (0);
+
+        // The pool ticks while the block is still inside the module it took out.
+        auto aliveAfterTick = false;
+        module->duringBlock = [&]
+        {
+            c.takeOut (processor);
+            processor.moduleFactory->releasePool.timerCallback();
+            aliveAfterTick = ! watch.expired();
+        };
+
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+
+        EXPECT_TRUE (aliveAfterTick);
+        EXPECT_EQ (module->blocksProcessed.load(), 1);
+        EXPECT_NE (processor.getModule (0).get(), module);
+
+        // The first tick after the block frees it.
+        processor.moduleFactory->releasePool.timerCallback();
+        EXPECT_TRUE (watch.expired());
+    }
 }
 
 TEST (DovrethProcessor, DestructionReleasesTheModule)

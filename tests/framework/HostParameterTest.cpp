@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/FakeModule.h"
@@ -324,6 +326,65 @@ TEST_F (HostParameterTest, BindingKeepsTheModuleAliveUntilReleased)
         EXPECT_EQ (other.host (7).getName (100), "8. Gain");
     } // destroying the host parameters lets go of it
     EXPECT_TRUE (watch.expired());
+}
+
+namespace
+{
+// Lets the message thread act while a host's call is inside the module.
+class MidCallModule : public FakeModule
+{
+public:
+    MidCallModule() : FakeModule (nullptr) {}
+
+    void parameterChanged (ModuleParam* param) override
+    {
+        if (auto action = std::exchange (duringChange, nullptr))
+            action();
+        FakeModule::parameterChanged (param);
+    }
+
+    std::function<void()> duringChange;
+};
+} // namespace
+
+TEST_F (HostParameterTest, ARebindingDuringAHostCallKeepsTheOldModuleUntilTheCallHasLeft)
+{
+    // A host may set values on its audio thread, where the binding is read without a
+    // lock or a shared owner. The message thread rebinds meanwhile; a rebinding with
+    // no call inside lets the old pair go at once.
+    auto& host = processor.host (0);
+    auto old = std::make_shared<MidCallModule>();
+    std::weak_ptr<ModuleProcessor> watch = old;
+    {
+        auto first = std::make_shared<FakeModule> (nullptr);
+        std::weak_ptr<ModuleProcessor> firstWatch = first;
+        host.bind (first, first->gain);
+        first.reset();
+        host.bind (old, old->gain);
+        EXPECT_TRUE (firstWatch.expired()) << "no call was inside";
+    }
+
+    auto aliveAfterRebinding = false;
+    old->duringChange = [&]
+    {
+        host.bind (module, module->time);
+        aliveAfterRebinding = ! watch.expired();
+    };
+    auto* gain = old->gain;
+    old.reset();
+
+    host.setValue (0.75f);
+    EXPECT_TRUE (aliveAfterRebinding);
+    ASSERT_FALSE (watch.expired());
+    EXPECT_DOUBLE_EQ (gain->getValue(), 1.5) << "the call finished on the pair it began with";
+    EXPECT_EQ (host.getName (100), "1. Time");
+
+    // The pool's next tick lets the old pair, and its module, go; the host now
+    // reaches the new pair.
+    processor.releasePool.timerCallback();
+    EXPECT_TRUE (watch.expired());
+    host.setValue (0.0f);
+    EXPECT_DOUBLE_EQ (module->time->getValue(), 0.0);
 }
 
 TEST_F (HostParameterTest, HostThreadSeesAConsistentPairWhileTheMessageThreadRebinds)

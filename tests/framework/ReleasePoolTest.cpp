@@ -75,6 +75,52 @@ TEST (ReleasePool, DropsEmptyEntriesAndKeepsTheOrderOfTheRest)
     EXPECT_EQ (destroyed, (std::vector<int> { 2, 3, 1 }));
 }
 
+TEST (ReleasePool, ATickWhileAReaderIsInsideFreesNothing)
+{
+    // A reader uses pooled objects through plain pointers: whatever it read before
+    // the owners let go must outlive it.
+    std::vector<int> destroyed;
+    ReleasePool pool;
+    auto shared = std::make_shared<Tracked> (destroyed, 1);
+    pool.add (shared);
+    {
+        const ReleasePool::Reader outer (pool);
+        shared.reset();
+        pool.add (std::make_shared<Tracked> (destroyed, 2));
+        {
+            const ReleasePool::Reader inner (pool);
+            pool.timerCallback();
+        }
+        pool.timerCallback(); // the outer reader is still inside
+        EXPECT_TRUE (destroyed.empty());
+        EXPECT_EQ (pool.size(), 2u);
+    }
+    pool.timerCallback();
+    std::sort (destroyed.begin(), destroyed.end());
+    EXPECT_EQ (destroyed, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ (pool.size(), 0u);
+}
+
+TEST (ReleasePool, ATickAlsoFreesWhatItsOwnFreeingLeavesToThePoolAlone)
+{
+    // A host parameter's replaced binding holds the module it was bound to; both wait
+    // in the pool, and both go in the one tick.
+    struct Holder
+    {
+        std::shared_ptr<Tracked> held;
+    };
+    std::vector<int> destroyed;
+    ReleasePool pool;
+    auto module = std::make_shared<Tracked> (destroyed, 1);
+    pool.add (module);
+    pool.add (std::make_shared<Holder> (Holder { module }));
+    module.reset();
+
+    pool.timerCallback();
+    EXPECT_EQ (destroyed, (std::vector<int> { 1 }));
+    EXPECT_EQ (pool.size(), 0u);
+}
+
 TEST (ReleasePool, DestroysOutsideItsLock)
 {
     // A retired object whose destruction reaches the pool again (here: retiring

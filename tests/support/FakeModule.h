@@ -32,7 +32,9 @@ class DovrethProcessor;
 namespace tarnello::test
 {
 // A bare processor holding the 24 host parameters "0".."23", as the real processor
-// does: JUCE only lets parameters added to a processor run gestures.
+// does: JUCE only lets parameters added to a processor run gestures. Its pool stands
+// where the processor's factory pool does: what a host parameter lets go while one
+// of its calls may still be inside waits there for a tick.
 class FakeHost : public tarnello::test::StubProcessor
 {
 public:
@@ -41,10 +43,18 @@ public:
     FakeHost() : StubProcessor ("FakeHost")
     {
         for (int i = 0; i < numHostParameters; ++i)
-            addParameter (new HostParameter (i));
+            addParameter (new HostParameter (i, releasePool));
+    }
+
+    ~FakeHost() override
+    {
+        for (int i = 0; i < numHostParameters; ++i)
+            host (i).unbind();
     }
 
     HostParameter& host (int index) { return *static_cast<HostParameter*> (getParameters()[index]); }
+
+    ReleasePool releasePool;
 };
 
 // What the host hears from one host parameter: value changes and gestures.

@@ -58,8 +58,14 @@ public:
         EXPECT_NE (component, nullptr);
         if (component == nullptr)
             return nullptr;
+        return newInstanceOf (*component, expected);
+    }
+
+    // A new, initialised instance of what `component` records, which must outlive it.
+    host::PluginInstance* newInstanceOf (const host::ComponentRecord& component, ACFRESULT expected = ACF_OK)
+    {
         std::string error;
-        auto instance = host::PluginInstance::create (*standIn, bundle->effect(), *component, error);
+        auto instance = host::PluginInstance::create (*standIn, bundle->effect(), component, error);
         EXPECT_NE (instance, nullptr) << error;
         if (instance == nullptr)
             return nullptr;
