@@ -3,11 +3,13 @@
 # tracked C++ file, then clang-tidy (.clang-tidy) over every translation unit of
 # ours in the build's compile database, in parallel. Any difference or finding
 # fails the run. JUCE's module sources, the generated binary data and everything
-# outside the tree are left out.
+# outside the tree are left out; so are the fuzz targets' units, which only a clang
+# build has (clang-format still reads them).
 # Usage: scripts/lint.sh [format|tidy]...   (default: both)
 #   LINT_JOBS=N    clang-tidy processes at once (default: the cores)
 #   LINT_BUILD=DIR the build folder that holds the compile database (default: build-lint)
 set -euo pipefail
+script=$(cd "$(dirname "$0")" && pwd -P)/$(basename "$0")
 cd "$(dirname "$0")/.."
 root=$(pwd -P)
 
@@ -19,10 +21,11 @@ parts=("$@")
 cpp_files() { git ls-files -z -- '*.cpp' '*.h' '*.hpp' '*.cc' '*.mm'; }
 
 check_format() {
-  # clang-format prints each difference as an error naming the file and line.
+  # clang-format names the file and line of each difference, the first three of a
+  # file; one process, so that the files' reports do not interleave.
   local count
   count=$(cpp_files | tr -cd '\0' | wc -c)
-  if ! cpp_files | xargs -0 -P "$jobs" -n 25 clang-format --dry-run -Werror; then
+  if ! cpp_files | xargs -0 clang-format --dry-run -Werror --ferror-limit=3; then
     echo "format: files differ from .clang-format (clang-format -i FILE rewrites one)" >&2
     return 1
   fi
@@ -92,7 +95,7 @@ if [ ${#parts[@]} -gt 1 ]; then
   # Each part runs on its own, so that a format failure still shows the findings.
   status=0
   for part in "${parts[@]}"; do
-    bash "$0" "$part" || status=1
+    bash "$script" "$part" || status=1
   done
   exit $status
 fi
