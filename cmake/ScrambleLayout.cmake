@@ -3,7 +3,9 @@
 # editor inflates it with JUCE when the first panel is made.
 #
 # tarnello_scramble_layout(<target> SOURCE <xml> HEADER <header path under generated/> SYMBOL <name>)
-# adds the generated header to <target>'s sources, rebuilt when the document changes.
+# makes the generated header, rebuilt when the document changes, before <target> compiles.
+# The header has a target of its own under tarnello_generated_sources, so that the lint
+# build can make every generated header without compiling the libraries that include them.
 # Run as a script (cmake -P) with SOURCE, HEADER, SYMBOL and WORK_DIR defined, it writes the header.
 
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -40,5 +42,9 @@ function(tarnello_scramble_layout target)
     DEPENDS "${ARG_SOURCE}" "${TARNELLO_SCRAMBLE_LAYOUT_SCRIPT}"
     COMMENT "Packing the panel layout ${ARG_SOURCE}"
     VERBATIM)
-  target_sources(${target} PRIVATE "${header}")
+  # The command belongs to this target alone: listed in <target>'s sources too, it would
+  # run twice at once in a parallel make and the two runs would write the same file.
+  add_custom_target(${target}_${ARG_SYMBOL} DEPENDS "${header}")
+  add_dependencies(${target} ${target}_${ARG_SYMBOL})
+  add_dependencies(tarnello_generated_sources ${target}_${ARG_SYMBOL})
 endfunction()

@@ -6,6 +6,9 @@
 # and its LIBS, and has nothing to compile.
 set(TARNELLO_GENERATED_INCLUDE_DIR "${PROJECT_BINARY_DIR}/generated" CACHE INTERNAL "")
 file(MAKE_DIRECTORY "${TARNELLO_GENERATED_INCLUDE_DIR}")
+# Every generated source or header that our files include (packed layouts, embedded
+# images and fonts): clang-tidy reads the sources without building them, but needs these.
+add_custom_target(tarnello_generated_sources)
 
 function(tarnello_add_library name)
   cmake_parse_arguments(ARG "HEADER_ONLY" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})

@@ -49,7 +49,7 @@ ScaledPluginEditor::ScaledPluginEditor (DovrethProcessor& owner, std::unique_ptr
     dovreth.uiScale = acceptedScale (dovreth.userSettings.getUiScale (dovreth.uiScale));
 
     const float scale = dovreth.uiScale;
-    setSize ((int) (baseWidth * scale), (int) (baseHeight * scale));
+    setSize ((int) ((float) baseWidth * scale), (int) ((float) baseHeight * scale));
 
     ready = true;
 }

@@ -22,7 +22,7 @@ public:
     static constexpr float minimumHostScale = 0.5f;
     static constexpr float maximumHostScale = 4.0f;
 
-    ScaledPluginEditor (DovrethProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor> innerEditor);
+    ScaledPluginEditor (DovrethProcessor& owner, std::unique_ptr<juce::AudioProcessorEditor> inner);
     ~ScaledPluginEditor() override;
 
     // A stored or requested scale as the window may use it: finite and within

@@ -15,6 +15,6 @@ public:
     JUCE_DECLARE_NON_COPYABLE (TarnelloAudioProcessor)
 };
 
-// The bundle's factory: a new product processor holding its default state, that
-// is one bound "zeravoro" module unless the user stored a default of their own.
-juce::AudioProcessor* createPluginFilter();
+// The bundle's factory is JUCE's createPluginFilter(), defined with the product: a
+// new product processor holding its default state, that is one bound "zeravoro"
+// module unless the user stored a default of their own.

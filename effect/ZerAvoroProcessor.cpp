@@ -243,7 +243,7 @@ void ZerAvoroProcessor::parameterChanged (ModuleParam* p)
     {
         // Only a user's or host's switch to "Sync" picks the nearest note; a
         // restored state keeps the note it was saved with.
-        const bool searchArmed = p == delaySync && isSynced() && tempo.load() > 0.0
+        const bool searchArmed = ! all && p == delaySync && isSynced() && tempo.load() > 0.0
                                  && ! restoringState.load();
 
         if (tempo.load() < 0.0)

@@ -112,7 +112,7 @@ enum class Mode
 juce::Result write (const juce::File& target, const void* data, std::size_t size, Mode mode)
 {
     Destination destination;
-    if (const auto found = findDestination (target, destination); found.failed())
+    if (auto found = findDestination (target, destination); found.failed())
         return found;
     if (mode == Mode::createTarget && destination.exists)
         return failure (EEXIST);
@@ -180,11 +180,12 @@ juce::Result write (const juce::File& target, const void* data, std::size_t size
     if (mode == Mode::createTarget)
     {
         // A second name fails when the name is taken; a file system without them
-        // gets the rename, after a last look.
+        // gets the rename, after a last look. A failed link and a failed rename both
+        // give up with the reason the system gave.
         if (io().link (temporaryPath.toRawUTF8(), destination.path.toRawUTF8()) == 0)
             ::unlink (temporaryPath.toRawUTF8());
         else if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-            return giveUp (errno);
+            return giveUp (errno); // NOLINT(bugprone-branch-clone)
         else if (file.exists())
             return giveUp (EEXIST);
         else if (io().rename (temporaryPath.toRawUTF8(), destination.path.toRawUTF8()) != 0)

@@ -53,7 +53,7 @@ bool isTemporaryName (const juce::String& fileName);
 class ScopedIoForTesting
 {
 public:
-    explicit ScopedIoForTesting (Io& io);
+    explicit ScopedIoForTesting (Io& replacement);
     ~ScopedIoForTesting();
 
 private:

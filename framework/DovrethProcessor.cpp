@@ -164,6 +164,7 @@ DovrethProcessor::~DovrethProcessor()
 }
 
 //==============================================================================
+// NOLINTNEXTLINE(readability-const-return-type): JUCE's signature
 const juce::String DovrethProcessor::getName() const { return "Tarnello"; }
 
 void DovrethProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
@@ -239,6 +240,7 @@ bool DovrethProcessor::hasEditor() const { return true; }
 int DovrethProcessor::getNumPrograms() { return 1; }
 int DovrethProcessor::getCurrentProgram() { return 0; }
 void DovrethProcessor::setCurrentProgram (int) {}
+// NOLINTNEXTLINE(readability-const-return-type): JUCE's signature
 const juce::String DovrethProcessor::getProgramName (int) { return {}; }
 void DovrethProcessor::changeProgramName (int, const juce::String&) {}
 

@@ -70,7 +70,8 @@ std::shared_ptr<const HostParameter::Binding> HostParameter::exchangeBinding (st
     return std::atomic_exchange (&binding, std::move (next));
 }
 
-void HostParameter::retire (std::shared_ptr<const Binding> previous)
+// By value: when no reader can hold the binding, this last owner lets it go here.
+void HostParameter::retire (std::shared_ptr<const Binding> previous) // NOLINT(performance-unnecessary-value-param)
 {
     if (previous != nullptr && retired.hasReaders())
         retired.add (std::const_pointer_cast<Binding> (previous));
@@ -119,7 +120,7 @@ float HostParameter::getDefaultValue() const
 
 juce::String HostParameter::getName (int) const
 {
-    const juce::String number (index + 1);
+    juce::String number (index + 1);
     if (auto b = getBinding())
         return number + ". " + b->param->name;
     return number;

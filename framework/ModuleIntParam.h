@@ -13,7 +13,7 @@ public:
 class ModuleEnumParam : public ModuleIntParam
 {
 public:
-    ModuleEnumParam (Listener* listener, const juce::String& name, const juce::StringArray& choices);
+    ModuleEnumParam (Listener* paramListener, const juce::String& paramName, const juce::StringArray& choiceTexts);
 
     juce::String getDisplayValue() override;
     juce::String getValueAsString() override;
@@ -25,7 +25,7 @@ public:
 class ModuleBoolParam : public ModuleEnumParam
 {
 public:
-    ModuleBoolParam (Listener* listener, const juce::String& name,
+    ModuleBoolParam (Listener* paramListener, const juce::String& paramName,
                      const juce::String& offText, const juce::String& onText);
 };
 
@@ -33,8 +33,8 @@ public:
 class ModuleEnumValParam : public ModuleEnumParam
 {
 public:
-    ModuleEnumValParam (Listener* listener, const juce::String& name,
-                        const juce::StringArray& choices, const juce::Array<double>& values);
+    ModuleEnumValParam (Listener* paramListener, const juce::String& paramName,
+                        const juce::StringArray& choiceTexts, const juce::Array<double>& choiceValues);
 
     juce::Array<double> values;
 };

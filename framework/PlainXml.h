@@ -46,7 +46,7 @@ struct Limits
 
 // The largest documents of each kind, beside what the product writes itself.
 // A state chunk the product writes is under 1 KB (the rack's one module with its
-// eleven values and bindings); with the longest names a preset may have, written
+// values and bindings); with the longest names a preset may have, written
 // as numeric entities, under 2 KB. Hand-edited preset names end up in it too.
 constexpr std::size_t maxStateChunkBytes = std::size_t (1) << 20;
 // A preset is under 1 KB in its group file; this holds some four thousand.

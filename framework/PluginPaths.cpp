@@ -18,7 +18,7 @@ juce::String asFolderPath (const juce::String& path)
     const auto file = juce::File::isAbsolutePath (path)
                           ? juce::File (path)
                           : juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    auto full = file.getFullPathName();
+    const auto& full = file.getFullPathName();
     return full.endsWithChar ('/') ? full : full + "/";
 }
 

@@ -175,7 +175,7 @@ void PresetsManager::loadStateFromPreset (int index)
     stateManager->loadState (currentPreset.state.get());
 }
 
-juce::String PresetsManager::getFileFromGroupName (juce::String name)
+juce::String PresetsManager::getFileFromGroupName (const juce::String& name)
 {
     for (const auto& group : groups)
         if (group.name == name)
@@ -184,7 +184,7 @@ juce::String PresetsManager::getFileFromGroupName (juce::String name)
     return {};
 }
 
-bool PresetsManager::existsGroup (juce::String name)
+bool PresetsManager::existsGroup (const juce::String& name)
 {
     for (const auto& group : groups)
         if (group.name == name)
@@ -344,7 +344,7 @@ juce::File PresetsManager::createGroupFile (const juce::String& groupName, juce:
     const auto stem = fileName.upToLastOccurrenceOf (".presets", false, false);
     for (int suffix = 1; suffix <= 1000; ++suffix)
     {
-        const auto file = folder.getChildFile (suffix == 1 ? fileName : stem + "-" + juce::String (suffix) + ".presets");
+        auto file = folder.getChildFile (suffix == 1 ? fileName : stem + "-" + juce::String (suffix) + ".presets");
         if (file.exists() || file.isSymbolicLink())
             continue;
 

@@ -60,12 +60,12 @@ public:
     // Overwrites the current preset with the present state, in the file it came from.
     virtual bool updateCurrentPreset() = 0;
 
-    juce::String getFileFromGroupName (juce::String name);
+    juce::String getFileFromGroupName (const juce::String& name);
     // Deletes the group's file; a current preset of that group is forgotten, so that
     // nothing is written into a group that is gone.
     bool removeGroup (int groupIndex);
     void matchOnLoadPluginWithPreset();
-    bool existsGroup (juce::String name);
+    bool existsGroup (const juce::String& name);
 
     // Creates a new, empty group file named after the product id and the local time;
     // never overwrites an existing file, and refuses a name that a group file in the

@@ -65,7 +65,7 @@ private:
 
 std::unique_ptr<DescriptorStream> openDescriptor (const juce::File& file, std::size_t maxBytes)
 {
-    const auto path = file.getFullPathName();
+    const auto& path = file.getFullPathName();
     if (path.isEmpty())
         return nullptr;
 
@@ -122,7 +122,7 @@ std::optional<juce::MemoryBlock> read (const juce::File& file, std::size_t maxBy
 
 bool isRegular (const juce::File& file)
 {
-    const auto path = file.getFullPathName();
+    const auto& path = file.getFullPathName();
     struct stat info {};
     return path.isNotEmpty() && ::stat (path.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }

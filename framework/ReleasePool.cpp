@@ -5,7 +5,7 @@
 ReleasePool::~ReleasePool()
 {
     stopTimer();
-    timerCallback();
+    ReleasePool::timerCallback();
 
     std::vector<std::shared_ptr<void>> remaining;
     {

@@ -55,7 +55,7 @@ juce::Result heldElsewhere (const juce::String& path)
 // the reason in `result`.
 int lockFile (const juce::File& file, Clock::time_point deadline, juce::Result& result)
 {
-    const auto path = file.getFullPathName();
+    const auto& path = file.getFullPathName();
     const auto folder = file.getParentDirectory();
     if (! folder.isDirectory() && ! folder.createDirectory())
     {

@@ -295,9 +295,10 @@ bool EditorWindow::handleEvents()
     {
         XEvent event;
         XNextEvent (display, &event);
-        if (event.type == ClientMessage && static_cast<Atom> (event.xclient.data.l[0]) == mNative->deleteWindow)
-            mClosed = true;
-        else if (event.type == DestroyNotify && event.xdestroywindow.window == mNative->window)
+        const bool closed =
+            (event.type == ClientMessage && static_cast<Atom> (event.xclient.data.l[0]) == mNative->deleteWindow)
+            || (event.type == DestroyNotify && event.xdestroywindow.window == mNative->window);
+        if (closed)
             mClosed = true;
         else if (event.type == ConfigureNotify && event.xconfigure.window == mNative->window)
             mNative->userSize (event.xconfigure.width, event.xconfigure.height);

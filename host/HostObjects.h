@@ -145,7 +145,7 @@ private:
 class HostCollection : public HostObject<IAAXCollectionV1, IACFPluginDefinition>
 {
 public:
-    HostCollection (StandInHost& host, std::shared_ptr<CollectionRecord> record);
+    HostCollection (StandInHost& owner, std::shared_ptr<CollectionRecord> record);
 
     ACFRESULT AddEffect (const char* effectID, IACFUnknown* effectDescriptor) override;
     ACFRESULT SetManufacturerName (const char* name) override;

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config git ccache
   juce-modules-source robin-map-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy python3
   libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
   fonts-roboto-unhinted
   libflac-dev libvorbis-dev libogg-dev

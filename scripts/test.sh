@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test suite: the plain build (GUI display tests
+# Checks form and lint first (scripts/lint.sh), then builds the project and runs
+# every test suite: the plain build (GUI display tests
 # under a virtual X server), then the whole
 # suite again under AddressSanitizer+UndefinedBehaviorSanitizer and under
 # ThreadSanitizer, then each fuzz target for a bounded time.
-# Usage: scripts/test.sh [plain|asan|tsan|fuzz]...   (default: all of them)
+# Usage: scripts/test.sh [lint|plain|asan|tsan|fuzz]...   (default: all of them)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
 stages=("$@")
-[ ${#stages[@]} -eq 0 ] && stages=(plain asan tsan fuzz)
+[ ${#stages[@]} -eq 0 ] && stages=(lint plain asan tsan fuzz)
 
 # GUI tests labelled "display" need an X server: they run on their own under
 # xvfb-run (one at a time, since they move the one pointer), the rest without one.
@@ -26,6 +27,7 @@ run_suite() {
 for stage in "${stages[@]}"; do
   echo "=== $stage ==="
   case "$stage" in
+    lint)  bash scripts/lint.sh ;;
     plain) run_suite build -DTARNELLO_WARNINGS_AS_ERRORS=ON ;;
     asan)  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
              run_suite build-asan -DTARNELLO_SANITIZE=address -DTARNELLO_BUILD_BENCHMARKS=OFF ;;

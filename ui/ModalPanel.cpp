@@ -26,7 +26,8 @@ int centredX (int containerWidth, int width)
 bool runActionsWhileAlive (const std::vector<std::function<void()>>& actions, juce::Component& owner)
 {
     const juce::Component::SafePointer<juce::Component> alive (&owner);
-    const auto copy = actions;
+    // An action may delete the owner, and with it `actions`: the loop runs over a copy.
+    const auto copy = actions; // NOLINT(performance-unnecessary-copy-initialization)
 
     for (const auto& action : copy)
     {

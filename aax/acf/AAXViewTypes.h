@@ -16,6 +16,7 @@ namespace AAX
 // The X11 window id a view container of type XWindow hands over, and back.
 inline void* ViewPointerFromXWindow (unsigned long window) noexcept
 {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the host's interface carries the window id in a pointer.
     return reinterpret_cast<void*> (static_cast<uintptr_t> (window));
 }
 inline unsigned long XWindowFromViewPointer (void* view) noexcept

@@ -289,13 +289,13 @@ void BridgeProcessor::audioProcessorParameterChanged (juce::AudioProcessor*, int
 
 void BridgeProcessor::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int parameterIndex)
 {
-    if (auto* id = IDForIndex (parameterIndex))
+    if (const auto* id = IDForIndex (parameterIndex))
         TouchParameter (id);
 }
 
 void BridgeProcessor::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int parameterIndex)
 {
-    if (auto* id = IDForIndex (parameterIndex))
+    if (const auto* id = IDForIndex (parameterIndex))
         ReleaseParameter (id);
 }
 
@@ -454,11 +454,12 @@ AAX_Result BridgeProcessor::ResetFieldData (AAX_CFieldIndex field, void* data, u
     {
         case kInstanceField:
         {
-            if (dataSize < sizeof (BridgeProcessor*))
+            // The field holds the instance's address: a pointer's bytes, not the object's.
+            auto* self = const_cast<BridgeProcessor*> (this);
+            if (dataSize < sizeof (self)) // NOLINT(bugprone-sizeof-expression)
                 return AAX_ERROR_INVALID_ARGUMENT;
             std::memset (data, 0, dataSize);
-            auto* self = const_cast<BridgeProcessor*> (this);
-            std::memcpy (data, &self, sizeof (self));
+            std::memcpy (data, &self, sizeof (self)); // NOLINT(bugprone-sizeof-expression)
             return AAX_SUCCESS;
         }
         case kPreparedField:
@@ -626,7 +627,7 @@ void BridgeProcessor::ProcessCallback (void* const instancesBegin[], const void*
     if (instancesBegin == nullptr)
         return;
     const auto* end = static_cast<void* const*> (instancesEnd);
-    for (auto* it = instancesBegin; it < end; ++it)
+    for (const auto* it = instancesBegin; it < end; ++it)
     {
         const auto* context = static_cast<const AlgorithmContext*> (*it);
         if (context == nullptr || context->instance == nullptr || *context->instance == nullptr)

@@ -11,8 +11,8 @@
 
 class AAX_VCollection;
 
-// The product's factory function; the product library (or a test) defines it.
-juce::AudioProcessor* createPluginFilter();
+// The product's factory function is JUCE's createPluginFilter(); the product library
+// (or a test) defines it.
 
 namespace tarnello::aax
 {

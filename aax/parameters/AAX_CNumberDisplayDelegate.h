@@ -23,7 +23,9 @@ public:
             return false;
         AAX_CString number;
         number.AppendNumber (static_cast<double> (value), static_cast<int32_t> (Precision));
-        outString->Set ((number.StdString() + std::string (SpaceAfter, ' ')).c_str());
+        std::string text = number.StdString();
+        text.append (SpaceAfter, ' ');
+        outString->Set (text.c_str());
         return true;
     }
 

@@ -61,8 +61,10 @@ inline bool AAX_CParameterValue<float>::GetValueAsFloat (float* outValue) const
     return true;
 }
 
+// Final: the constructor and destructor call the parameter's own methods, which no
+// subclass may replace.
 template <typename T>
-class AAX_CParameter : public AAX_IParameter
+class AAX_CParameter final : public AAX_IParameter
 {
 public:
     AAX_CParameter (AAX_CParamID identifier, const AAX_CString& name, T defaultValue,

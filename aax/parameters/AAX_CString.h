@@ -6,7 +6,8 @@
 
 #include <string>
 
-class AAX_CString : public AAX_IString
+// Final: the constructors set the text through the string's own Set.
+class AAX_CString final : public AAX_IString
 {
 public:
     AAX_CString() = default;

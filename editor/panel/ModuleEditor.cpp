@@ -6,7 +6,7 @@
 #include "ui/RectShapeDrawer.h"
 
 ModuleEditor::ModuleEditor (std::shared_ptr<ModuleProcessor> moduleToShow, RackEditor* rackEditor)
-    : module (std::atomic_load (&moduleToShow)),
+    : module (std::move (moduleToShow)),
       rack (rackEditor)
 {
     if (module != nullptr)

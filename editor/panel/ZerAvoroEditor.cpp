@@ -22,7 +22,7 @@ const juce::ValueTree& ZerAvoroEditor::layoutFor (ModuleProcessor& m)
 
 ModuleEditor* ZerAvoroEditor::create (std::shared_ptr<ModuleProcessor> moduleToShow, RackEditor* rackEditor)
 {
-    auto m = std::atomic_load (&moduleToShow);
+    auto m = std::move (moduleToShow);
     if (m == nullptr)
         return nullptr;
     const auto& layoutTree = layoutFor (*m);

@@ -191,7 +191,8 @@ void SavePresetDialog::paintRowLabels (juce::Graphics& g) const
 
 void SavePresetDialog::paint (juce::Graphics& g)
 {
-    BasicDialog::paint (g);
+    // The rows stand where the text dialog writes its message: the box alone is drawn.
+    BasicDialog::paint (g); // NOLINT(bugprone-parent-virtual-call)
     paintRowLabels (g);
 }
 
@@ -253,7 +254,8 @@ RenameGroupDialog::RenameGroupDialog (PresetsManager* presetsManagerIn, ResultCa
 
 void RenameGroupDialog::resized()
 {
-    BasicOkCancelTextDialog::resized();
+    // The rows are placed here, the other way round from the save dialog's.
+    BasicOkCancelTextDialog::resized(); // NOLINT(bugprone-parent-virtual-call)
     layOutRows();
     groupBox->setBounds (nameRow);
     nameField->setBounds (groupRow);
@@ -280,7 +282,8 @@ DeleteGroupDialog::DeleteGroupDialog (PresetsManager* presetsManagerIn, ResultCa
 
 void DeleteGroupDialog::resized()
 {
-    BasicOkCancelTextDialog::resized();
+    // The rows are placed here, the group row lifted under the message.
+    BasicOkCancelTextDialog::resized(); // NOLINT(bugprone-parent-virtual-call)
     layOutRows();
     groupRow.translate (0, -deleteGroupRowLift);
     nameField->setBounds (nameRow);
@@ -292,7 +295,8 @@ void DeleteGroupDialog::resized()
 
 void DeleteGroupDialog::paint (juce::Graphics& g)
 {
-    BasicDialog::paint (g);
+    // The message goes in its own area above the rows, not where the text dialog puts it.
+    BasicDialog::paint (g); // NOLINT(bugprone-parent-virtual-call)
     paintRowLabels (g);
     g.setColour (labelColour);
     g.setFont (labelFont());

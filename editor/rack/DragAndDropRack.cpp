@@ -248,7 +248,7 @@ int DragAndDropRack::contentWidth() const
 std::optional<DragAndDropRack::DisplayMetrics> DragAndDropRack::primaryDisplayMetrics()
 {
     // With no display server there is no primary display at all.
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         return DisplayMetrics { display->dpi, display->userArea.getWidth(), display->scale };
 
     return std::nullopt;

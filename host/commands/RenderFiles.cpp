@@ -253,7 +253,7 @@ float decodeSample (const uint8_t* p, const WavLayout& layout)
 
     switch (layout.bytesPerSample)
     {
-        case 1:  return ((int) p[0] - 128) * (1.0f / 128.0f); // 8-bit PCM is unsigned
+        case 1:  return (float) ((int) p[0] - 128) * (1.0f / 128.0f); // 8-bit PCM is unsigned
         case 2:  return (float) (int16_t) le16 (p) * (1.0f / 32768.0f);
         case 3:  return (float) ((int32_t) ((uint32_t) p[0] << 8 | (uint32_t) p[1] << 16 | (uint32_t) p[2] << 24) >> 8)
                         * (1.0f / 8388608.0f);
@@ -343,7 +343,7 @@ WavAudio readWav (const juce::File& file, double lowestRate, double highestRate,
         throw BadInput { name + " is at " + hzText (layout.rate) + "; the plug-in takes " + juce::String ((juce::int64) lowestRate)
                          + " to " + hzText (highestRate) };
 
-    const auto frameBytes = (uint64_t) (layout.bytesPerSample * layout.channels);
+    const auto frameBytes = (uint64_t) layout.bytesPerSample * (uint64_t) layout.channels;
     const auto heldBytes = (uint64_t) (in.size - layout.dataOffset);
     const auto usableBytes = std::min (layout.claimedBytes, heldBytes);
     const auto frames = (juce::int64) (usableBytes / frameBytes);
@@ -485,7 +485,7 @@ void writeWav (PendingFile& file, const juce::AudioBuffer<float>& buffer, double
         wav.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
     if (writer == nullptr)
         throw BadInput { "cannot write a WAV file at " + hzText (sampleRate) };
-    stream.release(); // the writer owns it now
+    (void) stream.release(); // the writer owns it now
 
     const bool written = writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()) && writer->flush();
     writer.reset();

@@ -158,6 +158,7 @@ TEST_F (UserSettingsFile, InstancesChangingAtOnceInOneProcessKeepEachOthersKeys)
 {
     constexpr int instances = 4, changes = 25;
     std::vector<std::thread> threads;
+    threads.reserve (instances);
     for (int t = 0; t < instances; ++t)
         threads.emplace_back ([t]
                               {

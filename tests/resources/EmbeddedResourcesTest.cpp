@@ -30,7 +30,7 @@ juce::Image decodeResource (const juce::String& name)
     return juce::ImageFileFormat::loadFrom (data, (size_t) size);
 }
 
-bool anyPixel (const juce::Image& image, std::function<bool (juce::PixelARGB)> test)
+bool anyPixel (const juce::Image& image, const std::function<bool (juce::PixelARGB)>& test)
 {
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < image.getHeight(); ++y)

@@ -23,7 +23,7 @@ inline std::unique_ptr<TarnelloAudioProcessor> makeProduct()
     auto* product = dynamic_cast<TarnelloAudioProcessor*> (created.get());
     if (product == nullptr)
         return nullptr;
-    created.release();
+    (void) created.release(); // now owned as the product it is
     return std::unique_ptr<TarnelloAudioProcessor> (product);
 }
 

@@ -12,8 +12,6 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace tarnello::test
 {
 namespace
@@ -52,6 +50,7 @@ Program::Program (const std::vector<std::string>& arguments, const std::filesyst
 
     std::vector<std::string> all (arguments);
     std::vector<char*> argv;
+    argv.reserve (all.size() + 1);
     for (auto& a : all)
         argv.push_back (a.data());
     argv.push_back (nullptr);

@@ -13,6 +13,7 @@ class StubProcessor : public juce::AudioProcessor
 public:
     explicit StubProcessor (juce::String name = "Tarnello");
 
+    // NOLINTNEXTLINE(readability-const-return-type): JUCE's signature
     const juce::String getName() const override { return processorName; }
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
@@ -25,6 +26,7 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
+    // NOLINTNEXTLINE(readability-const-return-type): JUCE's signature
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock&) override {}

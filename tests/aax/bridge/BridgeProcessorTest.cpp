@@ -387,7 +387,10 @@ TEST_F (Bridge, ResetsItsPrivateFields)
     uint32_t small = 0;
     EXPECT_EQ (bridge->ResetFieldData (4, &small, sizeof (small)), AAX_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ (bridge->ResetFieldData (4, &pointer, sizeof (pointer)), AAX_SUCCESS);
-    EXPECT_EQ (reinterpret_cast<BridgeProcessor*> (static_cast<uintptr_t> (pointer)), bridge.get());
+    // The field hands the instance's address over as a number.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    const auto* instance = reinterpret_cast<BridgeProcessor*> (static_cast<uintptr_t> (pointer));
+    EXPECT_EQ (instance, bridge.get());
 
     int32_t prepared[2] = { 0, 0 };
     EXPECT_EQ (bridge->ResetFieldData (5, prepared, sizeof (prepared)), AAX_SUCCESS);

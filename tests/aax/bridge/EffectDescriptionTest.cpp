@@ -162,7 +162,7 @@ protected:
     }
 
     // Every one of the 18 formats with value 0, except those given.
-    static std::map<int32_t, int32_t> AllFormats (std::map<int32_t, int32_t> overrides)
+    static std::map<int32_t, int32_t> AllFormats (const std::map<int32_t, int32_t>& overrides)
     {
         std::map<int32_t, int32_t> values;
         for (const auto format : AAX::kMainStemFormats)

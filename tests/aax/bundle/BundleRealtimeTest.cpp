@@ -220,7 +220,7 @@ TEST_P (ProcessCallback, NeitherAllocatesNorLocksOnceWarmWithDelaySyncOn)
     for (const auto& move : moves)
         ASSERT_FALSE (move.id.empty());
 
-    const auto length = static_cast<size_t> (totalBlocks * blockSize);
+    const auto length = static_cast<size_t> (totalBlocks) * static_cast<size_t> (blockSize);
     const auto input = noiseChannels (2, length, 3, 0.5);
     Channels output (2, std::vector<float> (length, 0.0f));
 
@@ -235,7 +235,7 @@ TEST_P (ProcessCallback, NeitherAllocatesNorLocksOnceWarmWithDelaySyncOn)
             ASSERT_EQ (instance->effect().SetParameterNormalizedValue (move.id.c_str(), move.from + (move.to - move.from) * t),
                        ACF_OK);
         }
-        const auto start = static_cast<size_t> (block * blockSize);
+        const auto start = static_cast<size_t> (block) * static_cast<size_t> (blockSize);
         const float* in[] = { input[0].data() + start, input[1].data() + start };
         float* out[] = { output[0].data() + start, output[1].data() + start };
         instance->processBlock (in, out, blockSize, static_cast<int64_t> (start));

@@ -205,6 +205,7 @@ TEST_F (ProductBundle, ATextThatIsNoValueOfTheParameterSetsNothing)
     };
     const auto before = instance->parameters();
     std::vector<double> values;
+    values.reserve (before.size());
     for (const auto& [id, name] : before)
         values.push_back (instance->parameterValue (id));
     for (const auto& c : cases)
@@ -261,6 +262,7 @@ TEST_F (ProductBundle, RoundTripsTheControlsChunkAndWritesTheGoldenBytes)
                                        0x00, 0x00, 0x00 }));
 
     std::vector<double> before;
+    before.reserve (24);
     for (int i = 0; i < 24; ++i)
         before.push_back (instance->parameterValue (std::to_string (i)));
     set (*instance, "Time", "1000");

@@ -74,7 +74,6 @@ public:
         return instances.back().get();
     }
 
-public:
     // Sets a parameter by the name the user knows, from a text in its own units,
     // as tarnello-host does.
     static void set (host::PluginInstance& instance, const std::string& name, const std::string& text)

@@ -103,6 +103,8 @@ TEST (CACFUnknown, BaseIdHandsOutTheInnerUnknownFromTheDerivedObject)
 {
     auto* object = new TestObject();
     void* out = nullptr;
+    // Only a failed assertion leaves the object unreleased, to the end of the test run.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     ASSERT_EQ (static_cast<IACFPluginDefinition*> (object)->QueryInterface (IID_IACFUnknown, &out), ACF_OK);
     EXPECT_EQ (out, object->GetPrivateUnknown());
     EXPECT_EQ (static_cast<IACFUnknown*> (out)->Release(), 0u);

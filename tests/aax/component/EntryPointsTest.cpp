@@ -298,6 +298,7 @@ TEST_F (EntryPoints, RegistrationWithoutOutPointerDoesNothing)
                AAX_ERROR_NULL_ARGUMENT);
     EXPECT_FALSE (described);
     EXPECT_TRUE (host.collections().empty());
+    sDescribed = nullptr; // the flag it points to ends with the test
 }
 
 TEST_F (EntryPoints, RegistrationWithoutHostFailsWithNullObject)

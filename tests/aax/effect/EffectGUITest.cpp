@@ -71,7 +71,7 @@ protected:
 
     HostViewContainer* newView (uintptr_t window)
     {
-        auto* view = new HostViewContainer (*standIn, AAX_eViewContainer_Type_XWindow, reinterpret_cast<void*> (window));
+        auto* view = new HostViewContainer (*standIn, AAX_eViewContainer_Type_XWindow, AAX::ViewPointerFromXWindow (window));
         view->AddRef();
         views.push_back (view);
         return view;
@@ -112,6 +112,7 @@ TEST_F (EffectGUI, OpeningTheWindowUpdatesEveryParameterOnceInIndexOrder)
     EXPECT_EQ (gui->containersMade, 1);
     EXPECT_EQ (gui->viewSeenOnCreate, reinterpret_cast<void*> (0x2a));
     std::vector<std::string> expected;
+    expected.reserve (25);
     for (int i = 0; i < 24; ++i)
         expected.push_back (std::to_string (i));
     expected.emplace_back (AAX_CEffectParameters::kMasterBypassID);

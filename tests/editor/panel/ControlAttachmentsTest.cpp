@@ -74,7 +74,7 @@ const juce::XmlElement* elementWith (const juce::XmlElement& root, const juce::S
     if (root.hasAttribute (attribute))
         return &root;
     for (auto* child : root.getChildIterator())
-        if (auto* found = elementWith (*child, attribute))
+        if (const auto* found = elementWith (*child, attribute))
             return found;
     return nullptr;
 }

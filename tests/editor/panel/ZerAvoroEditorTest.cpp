@@ -368,7 +368,7 @@ TEST_F (SyncedDelayPanel, TextTypedIntoTheNoteKnobsLabelIsReadAsTheParameterRead
         auto* field = label (knob).getCurrentTextEditor();
         if (field == nullptr)
             return juce::String ("no field opened");
-        const auto shown = field->getText();
+        auto shown = field->getText();
         field->selectAll();
         for (auto c : text)
             field->keyPressed (juce::KeyPress ((int) c, {}, c));
@@ -379,6 +379,7 @@ TEST_F (SyncedDelayPanel, TextTypedIntoTheNoteKnobsLabelIsReadAsTheParameterRead
 
     struct Case { juce::String typed; int expected; };
     std::vector<Case> cases;
+    cases.reserve ((size_t) notes.size() + 7); // the table, then the seven below
     for (int i = 0; i < notes.size(); ++i)
         cases.push_back ({ notes[i], i });              // every text of the table
     cases.push_back ({ "1/4 d", notes.indexOf ("1/4 D") }); // as the host takes it: case ignored

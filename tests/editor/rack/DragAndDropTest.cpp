@@ -35,7 +35,7 @@ protected:
         viewport.setViewedComponent (rack, true);
         viewport.setScrollBarsShown (false, false, false, true);
         viewport.setBounds (0, 0, 400, 234);
-        for (auto name : { "a", "b", "c" })
+        for (const auto* name : { "a", "b", "c" })
             rack->items.add (new PlainItem (200, name));
         rack->updateItems (false);
         rack->setBounds (0, 0, 600, 234);

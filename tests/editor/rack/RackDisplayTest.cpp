@@ -64,7 +64,7 @@ struct DragWindow : juce::Component
     DragWindow()
     {
         rack->settings->dragEnabled = true;
-        for (auto name : { "a", "b", "c" })
+        for (const auto* name : { "a", "b", "c" })
             rack->items.add (new tarnello::test::PlainItem (200, name));
         rack->updateItems (false);
         rack->setBounds (0, 0, 600, 234);
