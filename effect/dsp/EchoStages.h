@@ -246,7 +246,10 @@ static_assert (listsEveryField<OnePoleCoefficients>() && listsEveryField<OnePole
                    && listsEveryField<LfoSettings>() && listsEveryField<LfoState>(),
                "a stage struct's forEachField leaves a field out");
 
-// A line's ring, a power of two long, and where the last sample went.
+// A line's ring, a power of two long, and where the last sample went. The storage
+// holds one sample more, past the end, which always equals the first: a copy kept by
+// every write to index 0, so that the pair of samples from the last index on reads
+// straight on without wrapping.
 struct Ring
 {
     double* samples = nullptr;
@@ -384,21 +387,29 @@ struct Stages
     template <typename V, typename C>
     static V echoFeedback (const EchoSettings<C>& e, const EchoState<V>& s) { return s.lastRead * e.feedbackGain; }
 
+    // The write at index 0 also renews the guard copy past the ring's end.
+    static void ringStore (double* samples, int mask, int index, double x)
+    {
+        samples[index] = x;
+        if (__builtin_expect (index == 0, 0))
+            samples[mask + 1] = x;
+    }
+
     static void ringWrite (const Ring& ring, int& writeIndex, double x)
     {
         writeIndex = (writeIndex + 1) & ring.mask;
-        ring.samples[writeIndex] = x;
+        ringStore (ring.samples, ring.mask, writeIndex, x);
     }
 
-    // The sample at index and the one after it.
-    static DoublePair ringPair (const Ring& ring, int index)
+    // The sample at index and the one after it (the guard copy after the last).
+    static DoublePair ringPair (const double* samples, int index)
     {
-        if (__builtin_expect (index == ring.mask, 0))
-            return DoublePair { ring.samples[index], ring.samples[0] };
         DoublePair pair;
-        __builtin_memcpy (&pair, ring.samples + index, sizeof pair);
+        __builtin_memcpy (&pair, samples + index, sizeof pair);
         return pair;
     }
+
+    static DoublePair ringPair (const Ring& ring, int index) { return ringPair (ring.samples, index); }
 
     // The read position glides toward the modulated delay, and never leaves the ring.
     template <typename V, typename C>

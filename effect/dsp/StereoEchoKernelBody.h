@@ -134,27 +134,66 @@ private:
 
     // LFO 1 and LFO 3 for n13 frames of this chunk, beside LFO 2 and LFO 4 for n24
     // frames of the next one (of the first one, alone, at the start of the block).
+    // A phase wraps about once a cycle, thousands of frames apart: the chunk looks
+    // for a wrap in every frame only when one of its phases may reach the top.
     void step (int n13, int n24)
     {
-        v2d ab = { lfo.phase[0], lfo.phase[2] };
-        v2d cd = { lfo.phase[1], lfo.phase[3] };
+        const v2d ab = { lfo.phase[0], lfo.phase[2] };
+        const v2d cd = { lfo.phase[1], lfo.phase[3] };
         const v2d increment13 = { settings.increment[0], settings.increment[2] };
         const v2d increment24 = { settings.increment[1], settings.increment[3] };
 
+        // The furthest each phase can move: its steps' magnitudes summed, which is
+        // not a number or infinite where a step is.
+        vNd moves = {};
+        const vNd increments = alternate (increment13[0], increment13[1]);
+        for (int k = 0; k < 2 * roundUp (n13); k += lanesN)
+        {
+            const vNd move = increments * loadLanes<vNd> (f13 + k);
+            moves += move < 0.0 ? -move : move;
+        }
+        v2d reach13 = {};
+        for (int k = 0; k < lanesN; ++k)
+            reach13[k & 1] += moves[k];
+        const v2d reach24 = v2d { (double) n24, (double) n24 } * (increment24 < 0.0 ? -increment24 : increment24);
+        if (staysBelowTop (ab, reach13) && staysBelowTop (cd, reach24))
+            advance<false> (ab, cd, increment13, increment24, n13, n24);
+        else
+            advance<true> (ab, cd, increment13, increment24, n13, n24);
+        pad (p13, n13);
+        pad (p24, n24);
+    }
+
+    // Whether phases that move by at most reach stay at or below the top of the cycle,
+    // with room for the rounding of the steps' sums.
+    static bool staysBelowTop (v2d phase, v2d reach)
+    {
+        const v2d magnitude = phase < 0.0 ? -phase : phase;
+        const v2d highest = phase + reach + 1.0e-9 * (1.0 + magnitude + reach);
+        return highest[0] <= 2.0 && highest[1] <= 2.0;
+    }
+
+    template <bool wrapping>
+    static v2d advancePhase (v2d phase, v2d step)
+    {
+        return wrapping ? S::lfoAdvance (phase, step) : phase + step;
+    }
+
+    template <bool wrapping>
+    void advance (v2d ab, v2d cd, v2d increment13, v2d increment24, int n13, int n24)
+    {
         int i = 0;
         for (; i < n13 && i < n24; ++i)
         {
-            ab = S::lfoAdvance (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i)));
-            cd = S::lfoAdvance (cd, increment24);
+            ab = advancePhase<wrapping> (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i)));
+            cd = advancePhase<wrapping> (cd, increment24);
             storeLanes (p13 + 2 * i, ab);
             storeLanes (p24 + 2 * i, cd);
         }
         for (; i < n13; ++i)
-            storeLanes (p13 + 2 * i, ab = S::lfoAdvance (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i))));
+            storeLanes (p13 + 2 * i, ab = advancePhase<wrapping> (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i))));
         for (; i < n24; ++i)
-            storeLanes (p24 + 2 * i, cd = S::lfoAdvance (cd, increment24));
-        pad (p13, n13);
-        pad (p24, n24);
+            storeLanes (p24 + 2 * i, cd = advancePhase<wrapping> (cd, increment24));
         lfo = { { ab[0], cd[0], ab[1], cd[1] } };
     }
 
@@ -207,6 +246,45 @@ inline bool readsStayBehind (const dsp::EchoSettings<v2d>& echo, v2d readPositio
     return ! S::anyLane (~above);
 }
 
+// A meter's sum and count for the block, kept in registers: the frames are summed in
+// the per-sample path's order, one at a time, and the meter steps where its period ends.
+class BlockMeter
+{
+public:
+    explicit BlockMeter (LevelMeter& m)
+        : meter (m), sum (m.sum), left (m.period - m.count > 0 ? m.period - m.count : 1)
+    {
+    }
+
+    void add (double level)
+    {
+        sum += level;
+        if (__builtin_expect (--left == 0, 0))
+            step();
+    }
+
+    // What the block summed goes back to the meter, to go on with in the next one.
+    void finish()
+    {
+        meter.sum = sum;
+        meter.count = meter.period - left;
+    }
+
+private:
+    __attribute__ ((noinline, cold)) void step()
+    {
+        meter.sum = sum;
+        meter.count = meter.period;
+        meter.update();
+        sum = meter.sum;
+        left = meter.period > 0 ? meter.period : 1;
+    }
+
+    LevelMeter& meter;
+    double sum;
+    int left;
+};
+
 template <typename Sample, bool stereoIn, bool saturationOn>
 void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames)
 {
@@ -219,14 +297,18 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     dsp::EchoState<v2d> line = lanes.echoState;
     dsp::CharacterState<v2d> voice = lanes.characterState;
     double gain = lanes.gain;
-    LevelMeter& inputMeter = *lanes.inputMeter;
-    LevelMeter& outputMeter = *lanes.outputMeter;
+    BlockMeter inputMeter (*lanes.inputMeter);
+    BlockMeter outputMeter (*lanes.outputMeter);
 
-    const dsp::Ring ringL = lanes.ring[0], ringR = lanes.ring[1];
+    // The two rings have one length and their write positions move together (the
+    // kernel takes the lines only so): one head and one mask serve both.
+    double* const samplesL = lanes.ring[0].samples;
+    double* const samplesR = lanes.ring[1].samples;
+    const int mask = lanes.ring[0].mask;
     // The write position as the reads see it (the frame's own sample written), and
     // where the writes are: the same, except while a chunk runs staged.
-    int headL = ringL.writeIndex, headR = ringR.writeIndex;
-    int writeL = headL, writeR = headR;
+    int head = lanes.ring[0].writeIndex;
+    int write = head;
 
     alignas (64) double modL[chunkFrames + 8];
     alignas (64) double modR[chunkFrames + 8];
@@ -251,7 +333,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         const Sample s1 = stereoIn ? out1[i] : s0;
         const v2d x = v2d { (double) s0, (double) s1 };
         dryIn[i] = x;
-        S::meter (inputMeter, stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
+        inputMeter.add (stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
 
         const v2d fed = S::characterFeedback (character, voice, S::echoFeedback (echo, line));
         const v2d front = S::characterWriteFront<saturationOn> (character, voice, fed + S::finiteOrZero (x));
@@ -271,20 +353,25 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     const auto writeBack = [&] (int i) __attribute__ ((always_inline))
     {
         const v2d written = S::characterWriteBack (character, voice, toWrite[i]);
-        S::ringWrite (ringL, writeL, written[0]);
-        S::ringWrite (ringR, writeR, written[1]);
+        write = (write + 1) & mask;
+        samplesL[write] = written[0];
+        samplesR[write] = written[1];
+        if (__builtin_expect (write == 0, 0))
+        {
+            samplesL[mask + 1] = written[0];
+            samplesR[mask + 1] = written[1];
+        }
     };
 
     // The read behind the write, gliding toward the modulated delay, and the offset shelf.
     const auto read = [&] (int i) __attribute__ ((always_inline))
     {
-        headL = (headL + 1) & ringL.mask;
-        headR = (headR + 1) & ringR.mask;
+        head = (head + 1) & mask;
 
         const v2d position = S::glide (echo, line, v2d { modL[i], modR[i] });
         const v2i whole = __builtin_convertvector (position, v2i);
-        const v2d pairL = S::ringPair (ringL, (headL - whole[0] - 1) & ringL.mask);
-        const v2d pairR = S::ringPair (ringR, (headR - whole[1] - 1) & ringR.mask);
+        const v2d pairL = S::ringPair (samplesL, (head - whole[0] - 1) & mask);
+        const v2d pairR = S::ringPair (samplesR, (head - whole[1] - 1) & mask);
         const v2d a = __builtin_shufflevector (pairL, pairR, 0, 2);
         const v2d b = __builtin_shufflevector (pairL, pairR, 1, 3);
         const v2d y = S::interpolate (echo, line, a, b, position - __builtin_convertvector (whole, v2d));
@@ -300,7 +387,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         const Sample o1 = (Sample) out[1];
         out0[i] = o0;
         out1[i] = o1;
-        S::meter (outputMeter, S::level (o0, o1));
+        outputMeter.add (S::level (o0, o1));
     };
 
     Modulation oscillators (lanes, numFrames);
@@ -359,9 +446,11 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
 
     lanes.echoState = line;
     lanes.characterState = voice;
-    lanes.ring[0].writeIndex = writeL;
-    lanes.ring[1].writeIndex = writeR;
+    lanes.ring[0].writeIndex = write;
+    lanes.ring[1].writeIndex = write;
     lanes.gain = gain;
+    inputMeter.finish();
+    outputMeter.finish();
 }
 
 template <typename Sample>
