@@ -84,7 +84,9 @@ template <typename T>
 struct SaturationSettings
 {
     T inputGain { 1.0 }, outputGain { 1.0 };
+    // The smoothers' coefficients k, and what each keeps of its state per step, 1 - k.
     T kMemory {}, kEnvelope {}, kDc {};
+    T keepMemory { 1.0 }, keepEnvelope { 1.0 }, keepDc { 1.0 };
     OnePoleCoefficients<T> preShelf, postShelf;
 
     template <typename F, typename... S>
@@ -95,6 +97,9 @@ struct SaturationSettings
         f (s.kMemory...);
         f (s.kEnvelope...);
         f (s.kDc...);
+        f (s.keepMemory...);
+        f (s.keepEnvelope...);
+        f (s.keepDc...);
         OnePoleCoefficients<T>::forEachField (f, s.preShelf...);
         OnePoleCoefficients<T>::forEachField (f, s.postShelf...);
     }
@@ -292,6 +297,11 @@ struct Stages
     // One-pole smoother: s moves toward the target by the fraction k.
     template <typename V, typename T, typename K>
     static V smooth (V& s, const T& target, const K& k) { return s = s + ((target - s) * k); }
+    // The same step as a weighted sum, keep = 1 - k: where the target is what a loop
+    // waits for, it passes through one multiply-add instead of a subtraction, a
+    // multiplication and an addition.
+    template <typename V, typename K>
+    static V smoothKept (V& s, V target, const K& k, const K& keep) { return s = (keep * s) + (k * target); }
 
     // First-order section in direct form I; feedbackApart keeps a1 y1 out of a fused
     // multiply-add where x is what the loop waits for.
@@ -312,6 +322,17 @@ struct Stages
         return y;
     }
 
+    // The same without the b2 term, for a design whose b2 is always 0; x2 is left as it is.
+    template <typename V, typename C>
+    static V twoPolesNoB2 (const TwoPolesCoefficients<C>& c, TwoPolesState<V>& s, V x)
+    {
+        const V y = (((c.b0 * x) + (c.b1 * s.x1)) - (c.a1 * s.y1)) - (c.a2 * s.y2);
+        s.x1 = x;
+        s.y2 = s.y1;
+        s.y1 = y;
+        return y;
+    }
+
     template <typename V, typename C>
     static V twoPolesTransposed (const TwoPolesCoefficients<C>& c, TwoPolesState<V>& s, V x)
     {
@@ -321,14 +342,30 @@ struct Stages
         return y;
     }
 
-    // The saturation's clip curve; it meets ±clipLimit with zero slope at ±clipKnee.
+    // The saturation's clip curve, c(z) = clipLinear z + z / (clipSquare z² + clipOffset):
+    // a straight line under a rational soft knee, with slope clipLinear + 1 / clipOffset
+    // (about 0.97) at 0. The three constants are the sound's; the other two follow
+    // from them. clipKnee is where the curve's slope falls to 0, and clipLimit the
+    // curve's value there: beyond the knee the clip holds the limit, so that it meets
+    // it without a step or a kink and never turns back.
+    static constexpr double clipLinear = 0.1071000671, clipSquare = 0.37011709966, clipOffset = 1.1605589854;
     static constexpr double clipLimit = 0.9892335545547122, clipKnee = 2.9208486;
 
     template <typename V>
     static V clip (V z)
     {
-        const V curve = apart (z * 0.1071000671) + (z / (((0.37011709966 * z) * z) + 1.1605589854));
-        return z > clipKnee ? clipLimit - V {} : (z < -clipKnee ? -clipLimit - V {} : curve);
+        const V curve = apart (z * clipLinear) + (z / (((clipSquare * z) * z) + clipOffset));
+        // The curve is odd: one test on the magnitude, the limit taking z's sign.
+        if constexpr (std::is_same_v<V, double>)
+            return __builtin_fabs (z) > clipKnee ? __builtin_copysign (clipLimit, z) : curve;
+        else
+        {
+            typedef long long Bits __attribute__ ((vector_size (sizeof (V))));
+            const Bits sign = (Bits) -V {}; // -0: the sign bit alone
+            const V magnitude = (V) ((Bits) z & ~sign);
+            const V limit = (V) (((Bits) z & sign) | (Bits) (V {} + clipLimit));
+            return magnitude > clipKnee ? limit : curve;
+        }
     }
 
     // The saturation's input gain and pre-shelf.
@@ -338,16 +375,20 @@ struct Stages
         return onePole (c.preShelf, s.preShelf, x * c.inputGain);
     }
 
-    // The saturation from its pre-shelf on: the one long chain from sample to sample.
+    // The saturator of the write path (characterWrite) from its pre-shelf on. It sits
+    // in the echo's feedback loop, and its own recurrence (the previous output through
+    // the envelope, the memory through the clip) is the longest chain of operations
+    // from sample to sample: it is written so that the chain passes the fewest steps.
     template <typename V, typename C>
-    static V saturationLoop (const SaturationSettings<C>& c, SaturationState<V>& s, V pre)
+    static V saturator (const SaturationSettings<C>& c, SaturationState<V>& s, V pre)
     {
-        smooth (s.envelope, s.previous * s.previous, c.kEnvelope);
-        const V z = ((pre - s.memory) - ((0.4 * s.previous) * s.envelope)) - apart (0.15 * s.envelope);
+        const V envelope = smoothKept (s.envelope, s.previous * s.previous, c.kEnvelope, c.keepEnvelope);
+        // 0.4 prev env + 0.15 env, the envelope taken once.
+        const V z = (pre - s.memory) - (envelope * ((0.4 * s.previous) + 0.15));
         const V v = apart (0.85 * s.memory) + clip (z);
-        s.memory = 0.75 * smooth (s.memorySmoothed, v, c.kMemory);
+        s.memory = 0.75 * smoothKept (s.memorySmoothed, v, c.kMemory, c.keepMemory);
         const V post = s.previous = onePole<true> (c.postShelf, s.postShelf, v);
-        return (post - smooth (s.dc, post, c.kDc)) * c.outputGain;
+        return (post - smoothKept (s.dc, post, c.kDc, c.keepDc)) * c.outputGain;
     }
 
     // The character's feedback path: two shelves and the drive's gain.
@@ -359,7 +400,7 @@ struct Stages
     }
 
     // The character's write path in three steps: the peaking filter, the low cut and
-    // the saturation's input; the saturation's loop; the low-pass and tone gain.
+    // the saturation's input; the saturator; the low-pass and tone gain.
     template <bool saturationOn, typename V, typename C>
     static V characterWriteFront (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
@@ -370,7 +411,7 @@ struct Stages
     template <typename V, typename C>
     static V characterWriteBack (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
-        const V y = twoPoles (c.lowPass, s.lowPass, x);
+        const V y = twoPolesNoB2 (c.lowPass, s.lowPass, x);
         return y * smooth (s.toneGain, c.toneGainTarget, c.toneGainK);
     }
 
@@ -378,7 +419,7 @@ struct Stages
     static V characterWrite (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
         const V front = characterWriteFront<saturationOn> (c, s, x);
-        return characterWriteBack (c, s, saturationOn ? saturationLoop (c.saturation, s.saturation, front) : front);
+        return characterWriteBack (c, s, saturationOn ? saturator (c.saturation, s.saturation, front) : front);
     }
 
     template <typename V, typename C>

@@ -340,11 +340,11 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         (saturationOn ? saturating : toWrite)[i] = front;
     };
 
-    // The saturation's loop, the one long chain of operations from frame to frame.
+    // The saturator, the one long chain of operations from frame to frame.
     const auto saturate = [&] (int i) __attribute__ ((always_inline))
     {
         if constexpr (saturationOn)
-            toWrite[i] = S::saturationLoop (character.saturation, voice.saturation, saturating[i]);
+            toWrite[i] = S::saturator (character.saturation, voice.saturation, saturating[i]);
         else
             (void) i;
     };
