@@ -246,59 +246,51 @@ inline bool readsStayBehind (const dsp::EchoSettings<v2d>& echo, v2d readPositio
     return ! S::anyLane (~above);
 }
 
-// A meter's sum and count for the block, kept in registers: the frames are summed in
-// the per-sample path's order, one at a time, and the meter steps where its period ends.
-class BlockMeter
+// A meter's sum and count for the block, kept in locals (in registers where they
+// fit): the frames are summed in the per-sample path's order, one at a time, and the
+// meter steps where its period ends. The step is out of line, and takes the sum by
+// value, so that nothing of the block's locals escapes to it.
+inline int framesToStep (const LevelMeter& meter)
 {
-public:
-    explicit BlockMeter (LevelMeter& m)
-        : meter (m), sum (m.sum), left (m.period - m.count > 0 ? m.period - m.count : 1)
-    {
-    }
+    return meter.period - meter.count > 0 ? meter.period - meter.count : 1;
+}
 
-    void add (double level)
-    {
-        sum += level;
-        if (__builtin_expect (--left == 0, 0))
-            step();
-    }
+__attribute__ ((noinline, cold)) double stepMeter (LevelMeter& meter, double sum)
+{
+    meter.sum = sum;
+    meter.count = meter.period;
+    meter.update();
+    return meter.sum;
+}
 
-    // What the block summed goes back to the meter, to go on with in the next one.
-    void finish()
+__attribute__ ((always_inline)) inline void addToMeter (LevelMeter& meter, double& sum, int& left, double level)
+{
+    sum += level;
+    if (__builtin_expect (--left == 0, 0))
     {
-        meter.sum = sum;
-        meter.count = meter.period - left;
+        sum = stepMeter (meter, sum);
+        left = framesToStep (meter);
     }
-
-private:
-    __attribute__ ((noinline, cold)) void step()
-    {
-        meter.sum = sum;
-        meter.count = meter.period;
-        meter.update();
-        sum = meter.sum;
-        left = meter.period > 0 ? meter.period : 1;
-    }
-
-    LevelMeter& meter;
-    double sum;
-    int left;
-};
+}
 
 template <typename Sample, bool stereoIn, bool saturationOn>
 void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames)
 {
-    // The block's settings and states in locals, where no store to a ring or a channel
-    // can reach them, so that they stay in registers.
-    const dsp::EchoSettings<v2d> echo = lanes.echo;
-    const dsp::CharacterSettings<v2d> character = lanes.character;
+    // The settings are read where they are kept: the loop takes most of them straight
+    // from memory into an operation, and a copy would only move them to the stack
+    // first. The states are locals for the block, where no store to a ring or a
+    // channel can reach them, so that those on the loop's chains stay in registers.
+    const dsp::EchoSettings<v2d>& echo = lanes.echo;
+    const dsp::CharacterSettings<v2d>& character = lanes.character;
     const v2d wet = lanes.wet, dry = lanes.dry;
     const double gainTarget = lanes.gainTarget, gainK = lanes.gainK;
     dsp::EchoState<v2d> line = lanes.echoState;
     dsp::CharacterState<v2d> voice = lanes.characterState;
     double gain = lanes.gain;
-    BlockMeter inputMeter (*lanes.inputMeter);
-    BlockMeter outputMeter (*lanes.outputMeter);
+    LevelMeter& inputMeter = *lanes.inputMeter;
+    LevelMeter& outputMeter = *lanes.outputMeter;
+    double inputSum = inputMeter.sum, outputSum = outputMeter.sum;
+    int inputLeft = framesToStep (inputMeter), outputLeft = framesToStep (outputMeter);
 
     // The two rings have one length and their write positions move together (the
     // kernel takes the lines only so): one head and one mask serve both.
@@ -333,7 +325,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         const Sample s1 = stereoIn ? out1[i] : s0;
         const v2d x = v2d { (double) s0, (double) s1 };
         dryIn[i] = x;
-        inputMeter.add (stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
+        addToMeter (inputMeter, inputSum, inputLeft, stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
 
         const v2d fed = S::characterFeedback (character, voice, S::echoFeedback (echo, line));
         const v2d front = S::characterWriteFront<saturationOn> (character, voice, fed + S::finiteOrZero (x));
@@ -387,7 +379,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         const Sample o1 = (Sample) out[1];
         out0[i] = o0;
         out1[i] = o1;
-        outputMeter.add (S::level (o0, o1));
+        addToMeter (outputMeter, outputSum, outputLeft, S::level (o0, o1));
     };
 
     Modulation oscillators (lanes, numFrames);
@@ -449,8 +441,11 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     lanes.ring[0].writeIndex = write;
     lanes.ring[1].writeIndex = write;
     lanes.gain = gain;
-    inputMeter.finish();
-    outputMeter.finish();
+    // What the block summed goes back to the meters, to go on with in the next one.
+    inputMeter.sum = inputSum;
+    inputMeter.count = inputMeter.period - inputLeft;
+    outputMeter.sum = outputSum;
+    outputMeter.count = outputMeter.period - outputLeft;
 }
 
 template <typename Sample>
