@@ -263,10 +263,13 @@ __attribute__ ((noinline, cold)) double stepMeter (LevelMeter& meter, double sum
     return meter.sum;
 }
 
+// counted false: a run of frames that the caller has made sure ends before the
+// meter's period does, and takes off its count itself.
+template <bool counted = true>
 __attribute__ ((always_inline)) inline void addToMeter (LevelMeter& meter, double& sum, int& left, double level)
 {
     sum += level;
-    if (__builtin_expect (--left == 0, 0))
+    if (counted && __builtin_expect (--left == 0, 0))
     {
         sum = stepMeter (meter, sum);
         left = framesToStep (meter);
@@ -319,13 +322,14 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     // stages of neighbouring frames interleave.
 
     // The input, its meter, the feedback and the write path up to the saturation's loop.
-    const auto writeFront = [&] (int i) __attribute__ ((always_inline))
+    const auto writeFront = [&] (int i, auto counted) __attribute__ ((always_inline))
     {
         const Sample s0 = out0[i];
         const Sample s1 = stereoIn ? out1[i] : s0;
         const v2d x = v2d { (double) s0, (double) s1 };
         dryIn[i] = x;
-        addToMeter (inputMeter, inputSum, inputLeft, stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
+        addToMeter<decltype (counted)::value> (inputMeter, inputSum, inputLeft,
+                                               stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
 
         const v2d fed = S::characterFeedback (character, voice, S::echoFeedback (echo, line));
         const v2d front = S::characterWriteFront<saturationOn> (character, voice, fed + S::finiteOrZero (x));
@@ -371,7 +375,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     };
 
     // The module: equal-power mix, the smoothed output gain, the output meter.
-    const auto mixOut = [&] (int i) __attribute__ ((always_inline))
+    const auto mixOut = [&] (int i, auto counted) __attribute__ ((always_inline))
     {
         const v2d mixed = S::mix<Sample> (wet, echoOut[i], dry, dryIn[i]);
         const v2d out = S::applyGain<Sample> (mixed, S::smooth (gain, gainTarget, gainK));
@@ -379,7 +383,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         const Sample o1 = (Sample) out[1];
         out0[i] = o0;
         out1[i] = o1;
-        addToMeter (outputMeter, outputSum, outputLeft, S::level (o0, o1));
+        addToMeter<decltype (counted)::value> (outputMeter, outputSum, outputLeft, S::level (o0, o1));
     };
 
     Modulation oscillators (lanes, numFrames);
@@ -399,12 +403,12 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             // of the writes by at most stagedReadLag frames, which readsStayBehind
             // has checked the delay allows.
             // The first and last frames check which of their stages exist.
-            const auto stagesAt = [&] (int i, auto bounded) __attribute__ ((always_inline))
+            const auto stagesAt = [&] (int i, auto bounded, auto counted) __attribute__ ((always_inline))
             {
                 const auto within = [&] (int k) { return ! decltype (bounded)::value || (k >= 0 && k < n); };
                 if (within (i + stagesAhead))
                 {
-                    writeFront (i + stagesAhead);
+                    writeFront (i + stagesAhead, counted);
                     read (i + stagesAhead);
                 }
                 if (within (i))
@@ -412,26 +416,39 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
                 if (within (i - stagesBehind))
                 {
                     writeBack (i - stagesBehind);
-                    mixOut (i - stagesBehind);
+                    mixOut (i - stagesBehind, counted);
                 }
             };
             int i = -stagesAhead;
             for (; i < stagesBehind && i < n + stagesBehind; ++i)
-                stagesAt (i, std::true_type {});
-            for (; i < n - stagesAhead; ++i)
-                stagesAt (i, std::false_type {});
+                stagesAt (i, std::true_type {}, std::true_type {});
+            // Each frame between adds one level to each meter. Where neither meter's
+            // period ends among them, which is most of the time, they skip the counts.
+            const int between = n - stagesAhead - i;
+            if (between > 0 && inputLeft > between && outputLeft > between)
+            {
+                for (; i < n - stagesAhead; ++i)
+                    stagesAt (i, std::false_type {}, std::false_type {});
+                inputLeft -= between;
+                outputLeft -= between;
+            }
+            else
+            {
+                for (; i < n - stagesAhead; ++i)
+                    stagesAt (i, std::false_type {}, std::true_type {});
+            }
             for (; i < n + stagesBehind; ++i)
-                stagesAt (i, std::true_type {});
+                stagesAt (i, std::true_type {}, std::true_type {});
         }
         else
         {
             for (int i = 0; i < n; ++i)
             {
-                writeFront (i);
+                writeFront (i, std::true_type {});
                 saturate (i);
                 writeBack (i);
                 read (i);
-                mixOut (i);
+                mixOut (i, std::true_type {});
             }
         }
     }
