@@ -299,17 +299,21 @@ struct Stages
     static V smooth (V& s, const T& target, const K& k) { return s = s + ((target - s) * k); }
     // The same step as a weighted sum, keep = 1 - k: where the target is what a loop
     // waits for, it passes through one multiply-add instead of a subtraction, a
-    // multiplication and an addition.
+    // multiplication and an addition; the kept part is ready before it.
     template <typename V, typename K>
-    static V smoothKept (V& s, V target, const K& k, const K& keep) { return s = (keep * s) + (k * target); }
+    static V smoothKept (V& s, V target, const K& k, const K& keep) { return s = apart (keep * s) + (k * target); }
 
-    // First-order section in direct form I; feedbackApart keeps a1 y1 out of a fused
-    // multiply-add where x is what the loop waits for.
-    template <bool feedbackApart = false, typename V, typename C>
+    // First-order section in direct form I. inputLast: x is what a loop waits for, so
+    // the terms of the last input and output are summed first, and x joins them last,
+    // in one multiply-add.
+    template <bool inputLast = false, typename V, typename C>
     static V onePole (const OnePoleCoefficients<C>& c, OnePoleState<V>& s, V x)
     {
-        const V feedback = c.a1 * s.y1;
-        const V y = ((c.b0 * x) + (c.b1 * s.x1)) - (feedbackApart ? apart (feedback) : feedback);
+        V y;
+        if constexpr (inputLast)
+            y = (c.b0 * x) + apart ((c.b1 * s.x1) - (c.a1 * s.y1));
+        else
+            y = ((c.b0 * x) + (c.b1 * s.x1)) - (c.a1 * s.y1);
         s = { x, y };
         return y;
     }
@@ -354,17 +358,31 @@ struct Stages
     template <typename V>
     static V clip (V z)
     {
-        const V curve = apart (z * clipLinear) + (z / (((clipSquare * z) * z) + clipOffset));
-        // The curve is odd: one test on the magnitude, the limit taking z's sign.
+        return clipped (z, apart (z * clipLinear) + (z / (((clipSquare * z) * z) + clipOffset)), V {});
+    }
+
+    // offset + clip (z), the offset and the straight part summed while the division
+    // runs, so that the quotient is the last term.
+    template <typename V>
+    static V offsetClip (V offset, V z)
+    {
+        return clipped (z, (offset + (z * clipLinear)) + (z / (((clipSquare * z) * z) + clipOffset)), offset);
+    }
+
+    // offset + the clip's limit beyond the knee, the curve within it. The curve is
+    // odd: one test on the magnitude, the limit taking z's sign.
+    template <typename V>
+    static V clipped (V z, V curve, V offset)
+    {
         if constexpr (std::is_same_v<V, double>)
-            return __builtin_fabs (z) > clipKnee ? __builtin_copysign (clipLimit, z) : curve;
+            return __builtin_fabs (z) > clipKnee ? offset + __builtin_copysign (clipLimit, z) : curve;
         else
         {
             typedef long long Bits __attribute__ ((vector_size (sizeof (V))));
             const Bits sign = (Bits) -V {}; // -0: the sign bit alone
             const V magnitude = (V) ((Bits) z & ~sign);
             const V limit = (V) (((Bits) z & sign) | (Bits) (V {} + clipLimit));
-            return magnitude > clipKnee ? limit : curve;
+            return magnitude > clipKnee ? offset + limit : curve;
         }
     }
 
@@ -383,9 +401,11 @@ struct Stages
     static V saturator (const SaturationSettings<C>& c, SaturationState<V>& s, V pre)
     {
         const V envelope = smoothKept (s.envelope, s.previous * s.previous, c.kEnvelope, c.keepEnvelope);
-        // 0.4 prev env + 0.15 env, the envelope taken once.
-        const V z = (pre - s.memory) - (envelope * ((0.4 * s.previous) + 0.15));
-        const V v = apart (0.85 * s.memory) + clip (z);
+        // The memory is 0.75 times its smoother's state, taken from that state here
+        // so that the product joins the subtraction; 0.4 prev env + 0.15 env, the
+        // envelope taken once.
+        const V z = (pre - (0.75 * s.memorySmoothed)) - (envelope * ((0.4 * s.previous) + 0.15));
+        const V v = offsetClip (0.85 * s.memory, z);
         s.memory = 0.75 * smoothKept (s.memorySmoothed, v, c.kMemory, c.keepMemory);
         const V post = s.previous = onePole<true> (c.postShelf, s.postShelf, v);
         return (post - smoothKept (s.dc, post, c.kDc, c.keepDc)) * c.outputGain;

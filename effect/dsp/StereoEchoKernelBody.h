@@ -289,6 +289,12 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     const double gainTarget = lanes.gainTarget, gainK = lanes.gainK;
     dsp::EchoState<v2d> line = lanes.echoState;
     dsp::CharacterState<v2d> voice = lanes.characterState;
+    // A few states hold the same value twice, as one stage's output and the next
+    // stage's last input. Said so here, they are one value to the compiler, kept in
+    // one register (or one stack slot) instead of two.
+    voice.feedbackLowShelf.x1 = voice.feedbackHighShelf.y1;
+    voice.saturation.previous = voice.saturation.postShelf.y1;
+    line.offsetShelf.x1 = line.lastRead;
     double gain = lanes.gain;
     LevelMeter& inputMeter = *lanes.inputMeter;
     LevelMeter& outputMeter = *lanes.outputMeter;
