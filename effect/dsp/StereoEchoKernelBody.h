@@ -428,20 +428,19 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             int i = -stagesAhead;
             for (; i < stagesBehind && i < n + stagesBehind; ++i)
                 stagesAt (i, std::true_type {}, std::true_type {});
-            // Each frame between adds one level to each meter. Where neither meter's
-            // period ends among them, which is most of the time, they skip the counts.
-            const int between = n - stagesAhead - i;
-            if (between > 0 && inputLeft > between && outputLeft > between)
+            // Each frame between adds one level to each meter. The frames up to the
+            // next end of either meter's period skip the counts; the frame where it
+            // ends counts, and steps the meter.
+            while (i < n - stagesAhead)
             {
-                for (; i < n - stagesAhead; ++i)
+                const int untilStep = (inputLeft < outputLeft ? inputLeft : outputLeft) - 1;
+                const int skipped = n - stagesAhead - i < untilStep ? n - stagesAhead - i : untilStep;
+                for (const int end = i + skipped; i < end; ++i)
                     stagesAt (i, std::false_type {}, std::false_type {});
-                inputLeft -= between;
-                outputLeft -= between;
-            }
-            else
-            {
-                for (; i < n - stagesAhead; ++i)
-                    stagesAt (i, std::false_type {}, std::true_type {});
+                inputLeft -= skipped;
+                outputLeft -= skipped;
+                if (i < n - stagesAhead)
+                    stagesAt (i++, std::false_type {}, std::true_type {});
             }
             for (; i < n + stagesBehind; ++i)
                 stagesAt (i, std::true_type {}, std::true_type {});
