@@ -281,17 +281,20 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
 {
     // The settings are read where they are kept: the loop takes most of them straight
     // from memory into an operation, and a copy would only move them to the stack
-    // first. The states are locals for the block, where no store to a ring or a
-    // channel can reach them, so that those on the loop's chains stay in registers.
+    // first. No store to a ring or a channel may reach the states, so that those on
+    // the loop's chains stay in registers: the line's state is a local for the block,
+    // and the character's, too large to copy in and out at every block for what it
+    // saves, stays where it is kept, reached only through `voice` (restrict), which
+    // the rings and channels never are.
     const dsp::EchoSettings<v2d>& echo = lanes.echo;
     const dsp::CharacterSettings<v2d>& character = lanes.character;
     const v2d wet = lanes.wet, dry = lanes.dry;
     const double gainTarget = lanes.gainTarget, gainK = lanes.gainK;
     dsp::EchoState<v2d> line = lanes.echoState;
-    dsp::CharacterState<v2d> voice = lanes.characterState;
+    dsp::CharacterState<v2d>& __restrict voice = lanes.characterState;
     // A few states hold the same value twice, as one stage's output and the next
     // stage's last input. Said so here, they are one value to the compiler, kept in
-    // one register (or one stack slot) instead of two.
+    // one register (or one memory slot) instead of two.
     voice.feedbackLowShelf.x1 = voice.feedbackHighShelf.y1;
     voice.saturation.previous = voice.saturation.postShelf.y1;
     line.offsetShelf.x1 = line.lastRead;
@@ -459,7 +462,6 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     }
 
     lanes.echoState = line;
-    lanes.characterState = voice;
     lanes.ring[0].writeIndex = write;
     lanes.ring[1].writeIndex = write;
     lanes.gain = gain;
