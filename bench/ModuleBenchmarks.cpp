@@ -1,10 +1,13 @@
 // Cost per stereo frame of the delay module's block processing, float and double
-// blocks, at 48 and 96 kHz with blocks of 32, 512 and 4096 frames, beside the plain
-// reference echo in the same run. BM_Module runs what the module chooses for this
-// processor; BM_ModuleVariant runs each block kernel this processor has, and the
-// sample-by-sample path, side by side.
+// blocks, beside the plain reference echo in the same run. BM_Module runs what the
+// module chooses for this processor, at 48 and 96 kHz with blocks of 32, 512 and 4096
+// frames; BM_ModuleVariant runs each block kernel this processor has, and the
+// sample-by-sample path, side by side at 48 kHz with blocks of 32, 128, 512 and 2048
+// frames, where the difference between 32 and 2048 shows the fixed cost of a block.
+// The reference runs at every rate and block size either of them uses.
 //
-//   bench_module --benchmark_counters_tabular=true
+//   taskset -c 7 bench_module --benchmark_filter='Variant|Reference'
+//       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/BenchSettings.h"
 #include "bench/ReferenceEcho.h"
@@ -67,11 +70,18 @@ void BM_ModuleVariant (benchmark::State& state)
 void variantArgs (benchmark::internal::Benchmark* b)
 {
     b->ArgNames ({ "rate", "block", "variant" });
+    for (int block : { 32, 128, 512, 2048 })
+        for (auto v : { StereoEchoKernel::Variant::perSample, StereoEchoKernel::Variant::baseline,
+                        StereoEchoKernel::Variant::avx2, StereoEchoKernel::Variant::avx512 })
+            b->Args ({ 48000, block, static_cast<int> (v) });
+}
+
+void referenceArgs (benchmark::internal::Benchmark* b)
+{
+    b->ArgNames ({ "rate", "block" });
     for (int rate : { 48000, 96000 })
-        for (int block : { 32, 512, 4096 })
-            for (auto v : { StereoEchoKernel::Variant::perSample, StereoEchoKernel::Variant::baseline,
-                            StereoEchoKernel::Variant::avx2, StereoEchoKernel::Variant::avx512 })
-                b->Args ({ rate, block, static_cast<int> (v) });
+        for (int block : { 32, 128, 512, 2048, 4096 })
+            b->Args ({ rate, block });
 }
 } // namespace
 
@@ -79,7 +89,7 @@ BENCHMARK_TEMPLATE (BM_Module, float)->Apply (bench::rateAndBlockArgs);
 BENCHMARK_TEMPLATE (BM_Module, double)->Apply (bench::rateAndBlockArgs);
 BENCHMARK_TEMPLATE (BM_ModuleVariant, float)->Apply (variantArgs);
 BENCHMARK_TEMPLATE (BM_ModuleVariant, double)->Apply (variantArgs);
-BENCHMARK_TEMPLATE (BM_Reference, float)->Apply (bench::rateAndBlockArgs);
-BENCHMARK_TEMPLATE (BM_Reference, double)->Apply (bench::rateAndBlockArgs);
+BENCHMARK_TEMPLATE (BM_Reference, float)->Apply (referenceArgs);
+BENCHMARK_TEMPLATE (BM_Reference, double)->Apply (referenceArgs);
 
 BENCHMARK_MAIN();

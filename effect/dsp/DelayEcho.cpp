@@ -37,12 +37,13 @@ void DelayEcho::reset (double newSampleRate)
 
     if (ringStorage != nullptr && length == ringLength)
     {
-        std::fill (ringStorage.get(), ringStorage.get() + ringLength, 0.0);
+        std::fill (ringStorage.get(), ringStorage.get() + ringLength + 1, 0.0);
     }
     else
     {
-        // The old ring goes only once the new one exists.
-        std::unique_ptr<double[]> fresh (length > 0 ? new (std::nothrow) double[static_cast<size_t> (length)]() : nullptr);
+        // The old ring goes only once the new one exists. One sample more than the
+        // ring: the guard copy of its first sample (dsp::Ring).
+        std::unique_ptr<double[]> fresh (length > 0 ? new (std::nothrow) double[static_cast<size_t> (length) + 1]() : nullptr);
         if (fresh == nullptr)
         {
             silenced = true;

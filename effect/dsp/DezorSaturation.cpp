@@ -16,6 +16,9 @@ void DezorSaturation::design (dsp::SaturationSettings<Relaxed<double>>& s, doubl
     s.kMemory = dsp::smoothingCoefficient (memoryHz, rate);
     s.kEnvelope = dsp::smoothingCoefficient (envelopeHz, rate);
     s.kDc = dsp::smoothingCoefficient (dcHz, rate);
+    s.keepMemory = 1.0 - s.kMemory;
+    s.keepEnvelope = 1.0 - s.kEnvelope;
+    s.keepDc = 1.0 - s.kDc;
 
     setOnePole (s.preShelf, designOnePoleShelf (ShelfForm::lowShelf, preShelfHz, rate, shelfGainFromDecibels (preShelfDb)),
                 fmath::expd (preShelfMakeUpDb * dsp::decibelToNeper));

@@ -33,7 +33,7 @@ public:
 
     double process (double x) override
     {
-        return dsp::PlainStages::saturationLoop (*this, state, dsp::PlainStages::saturationInput (*this, state, x));
+        return dsp::PlainStages::saturator (*this, state, dsp::PlainStages::saturationInput (*this, state, x));
     }
 
     // The clip curve; it meets ±clipLimit with zero slope at ±clipKnee.

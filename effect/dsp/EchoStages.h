@@ -84,7 +84,9 @@ template <typename T>
 struct SaturationSettings
 {
     T inputGain { 1.0 }, outputGain { 1.0 };
+    // The smoothers' coefficients k, and what each keeps of its state per step, 1 - k.
     T kMemory {}, kEnvelope {}, kDc {};
+    T keepMemory { 1.0 }, keepEnvelope { 1.0 }, keepDc { 1.0 };
     OnePoleCoefficients<T> preShelf, postShelf;
 
     template <typename F, typename... S>
@@ -95,6 +97,9 @@ struct SaturationSettings
         f (s.kMemory...);
         f (s.kEnvelope...);
         f (s.kDc...);
+        f (s.keepMemory...);
+        f (s.keepEnvelope...);
+        f (s.keepDc...);
         OnePoleCoefficients<T>::forEachField (f, s.preShelf...);
         OnePoleCoefficients<T>::forEachField (f, s.postShelf...);
     }
@@ -246,7 +251,10 @@ static_assert (listsEveryField<OnePoleCoefficients>() && listsEveryField<OnePole
                    && listsEveryField<LfoSettings>() && listsEveryField<LfoState>(),
                "a stage struct's forEachField leaves a field out");
 
-// A line's ring, a power of two long, and where the last sample went.
+// A line's ring, a power of two long, and where the last sample went. The storage
+// holds one sample more, past the end, which always equals the first: a copy kept by
+// every write to index 0, so that the pair of samples from the last index on reads
+// straight on without wrapping.
 struct Ring
 {
     double* samples = nullptr;
@@ -289,14 +297,23 @@ struct Stages
     // One-pole smoother: s moves toward the target by the fraction k.
     template <typename V, typename T, typename K>
     static V smooth (V& s, const T& target, const K& k) { return s = s + ((target - s) * k); }
+    // The same step as a weighted sum, keep = 1 - k: where the target is what a loop
+    // waits for, it passes through one multiply-add instead of a subtraction, a
+    // multiplication and an addition; the kept part is ready before it.
+    template <typename V, typename K>
+    static V smoothKept (V& s, V target, const K& k, const K& keep) { return s = apart (keep * s) + (k * target); }
 
-    // First-order section in direct form I; feedbackApart keeps a1 y1 out of a fused
-    // multiply-add where x is what the loop waits for.
-    template <bool feedbackApart = false, typename V, typename C>
+    // First-order section in direct form I. inputLast: x is what a loop waits for, so
+    // the terms of the last input and output are summed first, and x joins them last,
+    // in one multiply-add.
+    template <bool inputLast = false, typename V, typename C>
     static V onePole (const OnePoleCoefficients<C>& c, OnePoleState<V>& s, V x)
     {
-        const V feedback = c.a1 * s.y1;
-        const V y = ((c.b0 * x) + (c.b1 * s.x1)) - (feedbackApart ? apart (feedback) : feedback);
+        V y;
+        if constexpr (inputLast)
+            y = (c.b0 * x) + apart ((c.b1 * s.x1) - (c.a1 * s.y1));
+        else
+            y = ((c.b0 * x) + (c.b1 * s.x1)) - (c.a1 * s.y1);
         s = { x, y };
         return y;
     }
@@ -309,6 +326,17 @@ struct Stages
         return y;
     }
 
+    // The same without the b2 term, for a design whose b2 is always 0; x2 is left as it is.
+    template <typename V, typename C>
+    static V twoPolesNoB2 (const TwoPolesCoefficients<C>& c, TwoPolesState<V>& s, V x)
+    {
+        const V y = (((c.b0 * x) + (c.b1 * s.x1)) - (c.a1 * s.y1)) - (c.a2 * s.y2);
+        s.x1 = x;
+        s.y2 = s.y1;
+        s.y1 = y;
+        return y;
+    }
+
     template <typename V, typename C>
     static V twoPolesTransposed (const TwoPolesCoefficients<C>& c, TwoPolesState<V>& s, V x)
     {
@@ -318,14 +346,44 @@ struct Stages
         return y;
     }
 
-    // The saturation's clip curve; it meets ±clipLimit with zero slope at ±clipKnee.
+    // The saturation's clip curve, c(z) = clipLinear z + z / (clipSquare z² + clipOffset):
+    // a straight line under a rational soft knee, with slope clipLinear + 1 / clipOffset
+    // (about 0.97) at 0. The three constants are the sound's; the other two follow
+    // from them. clipKnee is where the curve's slope falls to 0, and clipLimit the
+    // curve's value there: beyond the knee the clip holds the limit, so that it meets
+    // it without a step or a kink and never turns back.
+    static constexpr double clipLinear = 0.1071000671, clipSquare = 0.37011709966, clipOffset = 1.1605589854;
     static constexpr double clipLimit = 0.9892335545547122, clipKnee = 2.9208486;
 
     template <typename V>
     static V clip (V z)
     {
-        const V curve = apart (z * 0.1071000671) + (z / (((0.37011709966 * z) * z) + 1.1605589854));
-        return z > clipKnee ? clipLimit - V {} : (z < -clipKnee ? -clipLimit - V {} : curve);
+        return clipped (z, apart (z * clipLinear) + (z / (((clipSquare * z) * z) + clipOffset)), V {});
+    }
+
+    // offset + clip (z), the offset and the straight part summed while the division
+    // runs, so that the quotient is the last term.
+    template <typename V>
+    static V offsetClip (V offset, V z)
+    {
+        return clipped (z, (offset + (z * clipLinear)) + (z / (((clipSquare * z) * z) + clipOffset)), offset);
+    }
+
+    // offset + the clip's limit beyond the knee, the curve within it. The curve is
+    // odd: one test on the magnitude, the limit taking z's sign.
+    template <typename V>
+    static V clipped (V z, V curve, V offset)
+    {
+        if constexpr (std::is_same_v<V, double>)
+            return __builtin_fabs (z) > clipKnee ? offset + __builtin_copysign (clipLimit, z) : curve;
+        else
+        {
+            typedef long long Bits __attribute__ ((vector_size (sizeof (V))));
+            const Bits sign = (Bits) -V {}; // -0: the sign bit alone
+            const V magnitude = (V) ((Bits) z & ~sign);
+            const V limit = (V) (((Bits) z & sign) | (Bits) (V {} + clipLimit));
+            return magnitude > clipKnee ? offset + limit : curve;
+        }
     }
 
     // The saturation's input gain and pre-shelf.
@@ -335,16 +393,22 @@ struct Stages
         return onePole (c.preShelf, s.preShelf, x * c.inputGain);
     }
 
-    // The saturation from its pre-shelf on: the one long chain from sample to sample.
+    // The saturator of the write path (characterWrite) from its pre-shelf on. It sits
+    // in the echo's feedback loop, and its own recurrence (the previous output through
+    // the envelope, the memory through the clip) is the longest chain of operations
+    // from sample to sample: it is written so that the chain passes the fewest steps.
     template <typename V, typename C>
-    static V saturationLoop (const SaturationSettings<C>& c, SaturationState<V>& s, V pre)
+    static V saturator (const SaturationSettings<C>& c, SaturationState<V>& s, V pre)
     {
-        smooth (s.envelope, s.previous * s.previous, c.kEnvelope);
-        const V z = ((pre - s.memory) - ((0.4 * s.previous) * s.envelope)) - apart (0.15 * s.envelope);
-        const V v = apart (0.85 * s.memory) + clip (z);
-        s.memory = 0.75 * smooth (s.memorySmoothed, v, c.kMemory);
+        const V envelope = smoothKept (s.envelope, s.previous * s.previous, c.kEnvelope, c.keepEnvelope);
+        // The memory is 0.75 times its smoother's state, taken from that state here
+        // so that the product joins the subtraction; 0.4 prev env + 0.15 env, the
+        // envelope taken once.
+        const V z = (pre - (0.75 * s.memorySmoothed)) - (envelope * ((0.4 * s.previous) + 0.15));
+        const V v = offsetClip (0.85 * s.memory, z);
+        s.memory = 0.75 * smoothKept (s.memorySmoothed, v, c.kMemory, c.keepMemory);
         const V post = s.previous = onePole<true> (c.postShelf, s.postShelf, v);
-        return (post - smooth (s.dc, post, c.kDc)) * c.outputGain;
+        return (post - smoothKept (s.dc, post, c.kDc, c.keepDc)) * c.outputGain;
     }
 
     // The character's feedback path: two shelves and the drive's gain.
@@ -356,7 +420,7 @@ struct Stages
     }
 
     // The character's write path in three steps: the peaking filter, the low cut and
-    // the saturation's input; the saturation's loop; the low-pass and tone gain.
+    // the saturation's input; the saturator; the low-pass and tone gain.
     template <bool saturationOn, typename V, typename C>
     static V characterWriteFront (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
@@ -367,7 +431,7 @@ struct Stages
     template <typename V, typename C>
     static V characterWriteBack (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
-        const V y = twoPoles (c.lowPass, s.lowPass, x);
+        const V y = twoPolesNoB2 (c.lowPass, s.lowPass, x);
         return y * smooth (s.toneGain, c.toneGainTarget, c.toneGainK);
     }
 
@@ -375,7 +439,7 @@ struct Stages
     static V characterWrite (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
         const V front = characterWriteFront<saturationOn> (c, s, x);
-        return characterWriteBack (c, s, saturationOn ? saturationLoop (c.saturation, s.saturation, front) : front);
+        return characterWriteBack (c, s, saturationOn ? saturator (c.saturation, s.saturation, front) : front);
     }
 
     template <typename V, typename C>
@@ -384,21 +448,29 @@ struct Stages
     template <typename V, typename C>
     static V echoFeedback (const EchoSettings<C>& e, const EchoState<V>& s) { return s.lastRead * e.feedbackGain; }
 
+    // The write at index 0 also renews the guard copy past the ring's end.
+    static void ringStore (double* samples, int mask, int index, double x)
+    {
+        samples[index] = x;
+        if (__builtin_expect (index == 0, 0))
+            samples[mask + 1] = x;
+    }
+
     static void ringWrite (const Ring& ring, int& writeIndex, double x)
     {
         writeIndex = (writeIndex + 1) & ring.mask;
-        ring.samples[writeIndex] = x;
+        ringStore (ring.samples, ring.mask, writeIndex, x);
     }
 
-    // The sample at index and the one after it.
-    static DoublePair ringPair (const Ring& ring, int index)
+    // The sample at index and the one after it (the guard copy after the last).
+    static DoublePair ringPair (const double* samples, int index)
     {
-        if (__builtin_expect (index == ring.mask, 0))
-            return DoublePair { ring.samples[index], ring.samples[0] };
         DoublePair pair;
-        __builtin_memcpy (&pair, ring.samples + index, sizeof pair);
+        __builtin_memcpy (&pair, samples + index, sizeof pair);
         return pair;
     }
+
+    static DoublePair ringPair (const Ring& ring, int index) { return ringPair (ring.samples, index); }
 
     // The read position glides toward the modulated delay, and never leaves the ring.
     template <typename V, typename C>

@@ -86,6 +86,12 @@ bool StereoEchoKernel::canRun() const
         if (characters[lane] == nullptr || lines[lane]->isSilenced()
             || lines[lane]->getCurrentCharacter() != characterIndex[lane])
             return false;
+    // The kernel moves both rings with one head: it takes them only in step. Once it
+    // holds them, they stay so.
+    const dsp::Ring& left = lines[0]->getRing();
+    const dsp::Ring& right = lines[1]->getRing();
+    if (! holding && (left.mask != right.mask || left.writeIndex != right.writeIndex))
+        return false;
     return characters[0]->isSaturationOn() == characters[1]->isSaturationOn();
 }
 

@@ -55,7 +55,8 @@ public:
     // Runs numFrames frames in place and returns true; or hands the lines their states
     // back and returns false, having touched nothing, when it cannot run them now: no
     // variant or no lines chosen, a line has no ring, a line's current character is not
-    // the one it took or the characters' saturation switches differ. The caller then
+    // the one it took, the characters' saturation switches differ, or the lines' rings
+    // differ in length or write position when it takes them. The caller then
     // runs the per-sample path. stereoIn false: channel 0 feeds both lines and both dry
     // paths (mono to stereo), and channel 1 is only written. mix is the module's mix
     // and gain for this block, outputGain its smoothed gain state.

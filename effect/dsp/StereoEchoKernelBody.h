@@ -134,27 +134,66 @@ private:
 
     // LFO 1 and LFO 3 for n13 frames of this chunk, beside LFO 2 and LFO 4 for n24
     // frames of the next one (of the first one, alone, at the start of the block).
+    // A phase wraps about once a cycle, thousands of frames apart: the chunk looks
+    // for a wrap in every frame only when one of its phases may reach the top.
     void step (int n13, int n24)
     {
-        v2d ab = { lfo.phase[0], lfo.phase[2] };
-        v2d cd = { lfo.phase[1], lfo.phase[3] };
+        const v2d ab = { lfo.phase[0], lfo.phase[2] };
+        const v2d cd = { lfo.phase[1], lfo.phase[3] };
         const v2d increment13 = { settings.increment[0], settings.increment[2] };
         const v2d increment24 = { settings.increment[1], settings.increment[3] };
 
+        // The furthest each phase can move: its steps' magnitudes summed, which is
+        // not a number or infinite where a step is.
+        vNd moves = {};
+        const vNd increments = alternate (increment13[0], increment13[1]);
+        for (int k = 0; k < 2 * roundUp (n13); k += lanesN)
+        {
+            const vNd move = increments * loadLanes<vNd> (f13 + k);
+            moves += move < 0.0 ? -move : move;
+        }
+        v2d reach13 = {};
+        for (int k = 0; k < lanesN; ++k)
+            reach13[k & 1] += moves[k];
+        const v2d reach24 = v2d { (double) n24, (double) n24 } * (increment24 < 0.0 ? -increment24 : increment24);
+        if (staysBelowTop (ab, reach13) && staysBelowTop (cd, reach24))
+            advance<false> (ab, cd, increment13, increment24, n13, n24);
+        else
+            advance<true> (ab, cd, increment13, increment24, n13, n24);
+        pad (p13, n13);
+        pad (p24, n24);
+    }
+
+    // Whether phases that move by at most reach stay at or below the top of the cycle,
+    // with room for the rounding of the steps' sums.
+    static bool staysBelowTop (v2d phase, v2d reach)
+    {
+        const v2d magnitude = phase < 0.0 ? -phase : phase;
+        const v2d highest = phase + reach + 1.0e-9 * (1.0 + magnitude + reach);
+        return highest[0] <= 2.0 && highest[1] <= 2.0;
+    }
+
+    template <bool wrapping>
+    static v2d advancePhase (v2d phase, v2d step)
+    {
+        return wrapping ? S::lfoAdvance (phase, step) : phase + step;
+    }
+
+    template <bool wrapping>
+    void advance (v2d ab, v2d cd, v2d increment13, v2d increment24, int n13, int n24)
+    {
         int i = 0;
         for (; i < n13 && i < n24; ++i)
         {
-            ab = S::lfoAdvance (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i)));
-            cd = S::lfoAdvance (cd, increment24);
+            ab = advancePhase<wrapping> (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i)));
+            cd = advancePhase<wrapping> (cd, increment24);
             storeLanes (p13 + 2 * i, ab);
             storeLanes (p24 + 2 * i, cd);
         }
         for (; i < n13; ++i)
-            storeLanes (p13 + 2 * i, ab = S::lfoAdvance (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i))));
+            storeLanes (p13 + 2 * i, ab = advancePhase<wrapping> (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i))));
         for (; i < n24; ++i)
-            storeLanes (p24 + 2 * i, cd = S::lfoAdvance (cd, increment24));
-        pad (p13, n13);
-        pad (p24, n24);
+            storeLanes (p24 + 2 * i, cd = advancePhase<wrapping> (cd, increment24));
         lfo = { { ab[0], cd[0], ab[1], cd[1] } };
     }
 
@@ -207,26 +246,73 @@ inline bool readsStayBehind (const dsp::EchoSettings<v2d>& echo, v2d readPositio
     return ! S::anyLane (~above);
 }
 
+// A meter's sum and count for the block, kept in locals (in registers where they
+// fit): the frames are summed in the per-sample path's order, one at a time, and the
+// meter steps where its period ends. The step is out of line, and takes the sum by
+// value, so that nothing of the block's locals escapes to it.
+inline int framesToStep (const LevelMeter& meter)
+{
+    return meter.period - meter.count > 0 ? meter.period - meter.count : 1;
+}
+
+__attribute__ ((noinline, cold)) double stepMeter (LevelMeter& meter, double sum)
+{
+    meter.sum = sum;
+    meter.count = meter.period;
+    meter.update();
+    return meter.sum;
+}
+
+// counted false: a run of frames that the caller has made sure ends before the
+// meter's period does, and takes off its count itself.
+template <bool counted = true>
+__attribute__ ((always_inline)) inline void addToMeter (LevelMeter& meter, double& sum, int& left, double level)
+{
+    sum += level;
+    if (counted && __builtin_expect (--left == 0, 0))
+    {
+        sum = stepMeter (meter, sum);
+        left = framesToStep (meter);
+    }
+}
+
 template <typename Sample, bool stereoIn, bool saturationOn>
 void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames)
 {
-    // The block's settings and states in locals, where no store to a ring or a channel
-    // can reach them, so that they stay in registers.
-    const dsp::EchoSettings<v2d> echo = lanes.echo;
-    const dsp::CharacterSettings<v2d> character = lanes.character;
+    // The settings are read where they are kept: the loop takes most of them straight
+    // from memory into an operation, and a copy would only move them to the stack
+    // first. No store to a ring or a channel may reach the states, so that those on
+    // the loop's chains stay in registers: the line's state is a local for the block,
+    // and the character's, too large to copy in and out at every block for what it
+    // saves, stays where it is kept, reached only through `voice` (restrict), which
+    // the rings and channels never are.
+    const dsp::EchoSettings<v2d>& echo = lanes.echo;
+    const dsp::CharacterSettings<v2d>& character = lanes.character;
     const v2d wet = lanes.wet, dry = lanes.dry;
     const double gainTarget = lanes.gainTarget, gainK = lanes.gainK;
     dsp::EchoState<v2d> line = lanes.echoState;
-    dsp::CharacterState<v2d> voice = lanes.characterState;
+    dsp::CharacterState<v2d>& __restrict voice = lanes.characterState;
+    // A few states hold the same value twice, as one stage's output and the next
+    // stage's last input. Said so here, they are one value to the compiler, kept in
+    // one register (or one memory slot) instead of two.
+    voice.feedbackLowShelf.x1 = voice.feedbackHighShelf.y1;
+    voice.saturation.previous = voice.saturation.postShelf.y1;
+    line.offsetShelf.x1 = line.lastRead;
     double gain = lanes.gain;
     LevelMeter& inputMeter = *lanes.inputMeter;
     LevelMeter& outputMeter = *lanes.outputMeter;
+    double inputSum = inputMeter.sum, outputSum = outputMeter.sum;
+    int inputLeft = framesToStep (inputMeter), outputLeft = framesToStep (outputMeter);
 
-    const dsp::Ring ringL = lanes.ring[0], ringR = lanes.ring[1];
+    // The two rings have one length and their write positions move together (the
+    // kernel takes the lines only so): one head and one mask serve both.
+    double* const samplesL = lanes.ring[0].samples;
+    double* const samplesR = lanes.ring[1].samples;
+    const int mask = lanes.ring[0].mask;
     // The write position as the reads see it (the frame's own sample written), and
     // where the writes are: the same, except while a chunk runs staged.
-    int headL = ringL.writeIndex, headR = ringR.writeIndex;
-    int writeL = headL, writeR = headR;
+    int head = lanes.ring[0].writeIndex;
+    int write = head;
 
     alignas (64) double modL[chunkFrames + 8];
     alignas (64) double modR[chunkFrames + 8];
@@ -245,24 +331,25 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     // stages of neighbouring frames interleave.
 
     // The input, its meter, the feedback and the write path up to the saturation's loop.
-    const auto writeFront = [&] (int i) __attribute__ ((always_inline))
+    const auto writeFront = [&] (int i, auto counted) __attribute__ ((always_inline))
     {
         const Sample s0 = out0[i];
         const Sample s1 = stereoIn ? out1[i] : s0;
         const v2d x = v2d { (double) s0, (double) s1 };
         dryIn[i] = x;
-        S::meter (inputMeter, stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
+        addToMeter<decltype (counted)::value> (inputMeter, inputSum, inputLeft,
+                                               stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
 
         const v2d fed = S::characterFeedback (character, voice, S::echoFeedback (echo, line));
         const v2d front = S::characterWriteFront<saturationOn> (character, voice, fed + S::finiteOrZero (x));
         (saturationOn ? saturating : toWrite)[i] = front;
     };
 
-    // The saturation's loop, the one long chain of operations from frame to frame.
+    // The saturator, the one long chain of operations from frame to frame.
     const auto saturate = [&] (int i) __attribute__ ((always_inline))
     {
         if constexpr (saturationOn)
-            toWrite[i] = S::saturationLoop (character.saturation, voice.saturation, saturating[i]);
+            toWrite[i] = S::saturator (character.saturation, voice.saturation, saturating[i]);
         else
             (void) i;
     };
@@ -271,20 +358,25 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     const auto writeBack = [&] (int i) __attribute__ ((always_inline))
     {
         const v2d written = S::characterWriteBack (character, voice, toWrite[i]);
-        S::ringWrite (ringL, writeL, written[0]);
-        S::ringWrite (ringR, writeR, written[1]);
+        write = (write + 1) & mask;
+        samplesL[write] = written[0];
+        samplesR[write] = written[1];
+        if (__builtin_expect (write == 0, 0))
+        {
+            samplesL[mask + 1] = written[0];
+            samplesR[mask + 1] = written[1];
+        }
     };
 
     // The read behind the write, gliding toward the modulated delay, and the offset shelf.
     const auto read = [&] (int i) __attribute__ ((always_inline))
     {
-        headL = (headL + 1) & ringL.mask;
-        headR = (headR + 1) & ringR.mask;
+        head = (head + 1) & mask;
 
         const v2d position = S::glide (echo, line, v2d { modL[i], modR[i] });
         const v2i whole = __builtin_convertvector (position, v2i);
-        const v2d pairL = S::ringPair (ringL, (headL - whole[0] - 1) & ringL.mask);
-        const v2d pairR = S::ringPair (ringR, (headR - whole[1] - 1) & ringR.mask);
+        const v2d pairL = S::ringPair (samplesL, (head - whole[0] - 1) & mask);
+        const v2d pairR = S::ringPair (samplesR, (head - whole[1] - 1) & mask);
         const v2d a = __builtin_shufflevector (pairL, pairR, 0, 2);
         const v2d b = __builtin_shufflevector (pairL, pairR, 1, 3);
         const v2d y = S::interpolate (echo, line, a, b, position - __builtin_convertvector (whole, v2d));
@@ -292,7 +384,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     };
 
     // The module: equal-power mix, the smoothed output gain, the output meter.
-    const auto mixOut = [&] (int i) __attribute__ ((always_inline))
+    const auto mixOut = [&] (int i, auto counted) __attribute__ ((always_inline))
     {
         const v2d mixed = S::mix<Sample> (wet, echoOut[i], dry, dryIn[i]);
         const v2d out = S::applyGain<Sample> (mixed, S::smooth (gain, gainTarget, gainK));
@@ -300,7 +392,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         const Sample o1 = (Sample) out[1];
         out0[i] = o0;
         out1[i] = o1;
-        S::meter (outputMeter, S::level (o0, o1));
+        addToMeter<decltype (counted)::value> (outputMeter, outputSum, outputLeft, S::level (o0, o1));
     };
 
     Modulation oscillators (lanes, numFrames);
@@ -320,12 +412,12 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             // of the writes by at most stagedReadLag frames, which readsStayBehind
             // has checked the delay allows.
             // The first and last frames check which of their stages exist.
-            const auto stagesAt = [&] (int i, auto bounded) __attribute__ ((always_inline))
+            const auto stagesAt = [&] (int i, auto bounded, auto counted) __attribute__ ((always_inline))
             {
                 const auto within = [&] (int k) { return ! decltype (bounded)::value || (k >= 0 && k < n); };
                 if (within (i + stagesAhead))
                 {
-                    writeFront (i + stagesAhead);
+                    writeFront (i + stagesAhead, counted);
                     read (i + stagesAhead);
                 }
                 if (within (i))
@@ -333,35 +425,51 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
                 if (within (i - stagesBehind))
                 {
                     writeBack (i - stagesBehind);
-                    mixOut (i - stagesBehind);
+                    mixOut (i - stagesBehind, counted);
                 }
             };
             int i = -stagesAhead;
             for (; i < stagesBehind && i < n + stagesBehind; ++i)
-                stagesAt (i, std::true_type {});
-            for (; i < n - stagesAhead; ++i)
-                stagesAt (i, std::false_type {});
+                stagesAt (i, std::true_type {}, std::true_type {});
+            // Each frame between adds one level to each meter. The frames up to the
+            // next end of either meter's period skip the counts; the frame where it
+            // ends counts, and steps the meter.
+            while (i < n - stagesAhead)
+            {
+                const int untilStep = (inputLeft < outputLeft ? inputLeft : outputLeft) - 1;
+                const int skipped = n - stagesAhead - i < untilStep ? n - stagesAhead - i : untilStep;
+                for (const int end = i + skipped; i < end; ++i)
+                    stagesAt (i, std::false_type {}, std::false_type {});
+                inputLeft -= skipped;
+                outputLeft -= skipped;
+                if (i < n - stagesAhead)
+                    stagesAt (i++, std::false_type {}, std::true_type {});
+            }
             for (; i < n + stagesBehind; ++i)
-                stagesAt (i, std::true_type {});
+                stagesAt (i, std::true_type {}, std::true_type {});
         }
         else
         {
             for (int i = 0; i < n; ++i)
             {
-                writeFront (i);
+                writeFront (i, std::true_type {});
                 saturate (i);
                 writeBack (i);
                 read (i);
-                mixOut (i);
+                mixOut (i, std::true_type {});
             }
         }
     }
 
     lanes.echoState = line;
-    lanes.characterState = voice;
-    lanes.ring[0].writeIndex = writeL;
-    lanes.ring[1].writeIndex = writeR;
+    lanes.ring[0].writeIndex = write;
+    lanes.ring[1].writeIndex = write;
     lanes.gain = gain;
+    // What the block summed goes back to the meters, to go on with in the next one.
+    inputMeter.sum = inputSum;
+    inputMeter.count = inputMeter.period - inputLeft;
+    outputMeter.sum = outputSum;
+    outputMeter.count = outputMeter.period - outputLeft;
 }
 
 template <typename Sample>

@@ -131,6 +131,47 @@ TEST (DelayEcho, EachRepeatStartsOneSampleLaterThanTheOneBefore)
         EXPECT_EQ (onsetIn (out, k * D - 300, k * D + 800), k * D + (k - 1)) << "repeat " << k;
 }
 
+// The echo of one click, written where the ring starts over: the read that takes the
+// ring's last sample and its first must hear it as a read anywhere else does.
+TEST (DelayEcho, AnEchoReadAcrossTheRingsEndSoundsLikeAnyOther)
+{
+    struct Case
+    {
+        double sampleRate, timeMs;
+    };
+    for (const Case c : { Case { 4000.0, 100.1 }, Case { 4000.0, 37.33 }, Case { 8000.0, 250.77 } })
+    {
+        Settings s;
+        s.sampleRate = c.sampleRate;
+        s.timeMs = c.timeMs;
+        auto line = makeSettledLine (s);
+        const int length = line->getRingLength();
+        int processed = static_cast<int> (s.sampleRate * 3.0);
+        const int span = static_cast<int> (c.timeMs * 0.001 * s.sampleRate) + 200;
+
+        // Silence up to the frame that writes at the index asked for, then the click.
+        const auto clickAt = [&] (int index)
+        {
+            while (((processed + 1) & (length - 1)) != index)
+            {
+                line->processSample (0.0, none);
+                ++processed;
+            }
+            processed += span;
+            return impulseResponse (*line, span);
+        };
+        const auto middle = clickAt (length / 2);
+        const auto acrossTheEnd = clickAt (0);
+
+        double peak = 0.0;
+        for (double x : middle)
+            peak = std::max (peak, std::fabs (x));
+        ASSERT_GT (peak, 1.0e-5) << c.timeMs;
+        for (size_t n = 0; n < middle.size(); ++n)
+            ASSERT_NEAR (acrossTheEnd[n], middle[n], 1.0e-9 * peak) << c.timeMs << " ms, frame " << n;
+    }
+}
+
 TEST (DelayEcho, RingHoldsTheLongestModulatedDelay)
 {
     // 4000 ms at 65536 Hz fill a 2^18 ring exactly; offset and modulation go beyond.

@@ -63,12 +63,13 @@ bool sameBits (Sample a, Sample b)
 // Runs both modules through the same few seconds of noise, blocks of changing size
 // and automation between the blocks, and checks every block's output and the meters.
 template <typename Sample>
-void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereoIn)
+void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereoIn, double sampleRate = rate,
+                                       double seconds = 1.5)
 {
     const auto label = describe (variant, sw, stereoIn, sizeof (Sample) == 4 ? "float" : "double");
     const int ins = stereoIn ? 2 : 1;
-    auto reference = makeModule (ins, 2, rate);
-    auto subject = makeModule (ins, 2, rate);
+    auto reference = makeModule (ins, 2, sampleRate);
+    auto subject = makeModule (ins, 2, sampleRate);
     reference->setKernelVariant (Variant::perSample);
     subject->setKernelVariant (variant);
     ASSERT_EQ (subject->getKernelVariant(), variant) << label;
@@ -97,7 +98,7 @@ void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereo
 
     double bpm = 120.0;
     int offset = 0;
-    const int totalFrames = (int) (1.5 * rate);
+    const int totalFrames = (int) (seconds * sampleRate);
     for (int done = 0, block = 0; done < totalFrames; ++block)
     {
         const int n = blockSizes[automation.pick (8)];
@@ -198,6 +199,18 @@ TEST (StereoEchoKernel, MatchesThePerSamplePathInFloatBlocks)
         for (const auto& sw : allSwitches)
             for (bool stereoIn : { true, false })
                 expectKernelMatchesPerSamplePath<float> (variant, sw, stereoIn);
+}
+
+// At a low rate the rings are short, and a few seconds write past their end more
+// than once: the reads that take the last sample and the first must stay in step.
+TEST (StereoEchoKernel, MatchesThePerSamplePathWhereTheRingsStartOver)
+{
+    const double lowRate = 4000.0;
+    const double seconds = 2.5 * DelayEcho::ringLengthFor (lowRate) / lowRate;
+    for (auto variant : variantsThisMachineRuns())
+        for (const auto& sw : { allSwitches[0], allSwitches[3] })
+            for (bool stereoIn : { true, false })
+                expectKernelMatchesPerSamplePath<float> (variant, sw, stereoIn, lowRate, seconds);
 }
 
 TEST (StereoEchoKernel, MatchesThePerSamplePathInDoubleBlocks)
