@@ -17,7 +17,7 @@ namespace
 void BM_OpenAndCloseEditor (benchmark::State& state)
 {
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
         auto picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);

@@ -90,7 +90,7 @@ juce::MemoryBlock millionNames()
 void loadChunk (benchmark::State& state, juce::AudioProcessor& processor, const juce::MemoryBlock& chunk)
 {
     auto& pool = dynamic_cast<DovrethProcessor&> (processor).moduleFactory->releasePool;
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop's own idiom
     {
         processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
         // The retired modules go as the pool's timer lets them go, outside the figure.

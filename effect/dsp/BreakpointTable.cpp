@@ -16,7 +16,7 @@ double BreakpointTable::lookup (double key, int column) const
 
     for (int i = 0; i + 1 < rows; ++i)
     {
-        const double* lo = &values[static_cast<std::size_t> (i * columns)];
+        const double* lo = &values[static_cast<std::size_t> (i) * static_cast<std::size_t> (columns)];
         const double* hi = lo + columns;
         if (lo[0] <= key && key <= hi[0])
         {

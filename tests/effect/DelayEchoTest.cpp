@@ -372,8 +372,8 @@ TEST (DelayEcho, NonFiniteInputIsSilenceOnTheEchoPath)
     const double bad[] = { std::nan (""), HUGE_VAL, -HUGE_VAL };
     for (int n = 0; n < 300; ++n)
     {
-        input[static_cast<size_t> (44100 + n)] = bad[n % 3];
-        silenced[static_cast<size_t> (44100 + n)] = 0.0;
+        input[size_t { 44100 } + static_cast<size_t> (n)] = bad[n % 3];
+        silenced[size_t { 44100 } + static_cast<size_t> (n)] = 0.0;
     }
 
     for (size_t n = 0; n < input.size(); ++n)

@@ -57,7 +57,8 @@ void apply (ZerAvoroProcessor& m, int what, double value)
 template <typename Sample>
 bool sameBits (Sample a, Sample b)
 {
-    return std::memcmp (&a, &b, sizeof a) == 0;
+    // Equal bits, not equal values: -0 and +0 differ here, and a NaN equals itself.
+    return std::memcmp (&a, &b, sizeof a) == 0; // NOLINT(bugprone-suspicious-memory-comparison): the bits are the point
 }
 
 // Runs both modules through the same few seconds of noise, blocks of changing size

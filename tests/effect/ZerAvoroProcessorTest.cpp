@@ -205,7 +205,7 @@ TEST (ZerAvoroSettings, FeedbackAndCharacterSettingsReachBothLines)
 
     for (auto* line : { module->leftLine.get(), module->rightLine.get() })
     {
-        auto& character = dynamic_cast<const DezorCharacter&> (line->getCharacter (0));
+        const auto& character = dynamic_cast<const DezorCharacter&> (line->getCharacter (0));
         EXPECT_EQ (line->getCurrentCharacter(), 0);
         EXPECT_TRUE (character.isSaturationOn());
         EXPECT_DOUBLE_EQ (character.getFeedbackGain(), 1.0);
@@ -215,14 +215,14 @@ TEST (ZerAvoroSettings, FeedbackAndCharacterSettingsReachBothLines)
     takeSettingsInABlock (*module);
     for (auto* line : { module->leftLine.get(), module->rightLine.get() })
     {
-        auto& character = dynamic_cast<const DezorCharacter&> (line->getCharacter (0));
+        const auto& character = dynamic_cast<const DezorCharacter&> (line->getCharacter (0));
         EXPECT_NEAR (character.getFeedbackGain(), 0.5623413251903555, 1e-15);
     }
 
     // "Low Cut" moves the high-pass corner from 20 to 90 Hz: far less gain at 40 Hz.
     auto lowCutGainAt40 = [&]
     {
-        auto& character = dynamic_cast<const DezorCharacter&> (module->leftLine->getCharacter (0));
+        const auto& character = dynamic_cast<const DezorCharacter&> (module->leftLine->getCharacter (0));
         return character.getLowCut().getMagnitude (40.0);
     };
     const double before = lowCutGainAt40();

@@ -79,7 +79,7 @@ TEST (ZerAvoroSound, SuccessiveEchoesFallByAFactorThatScalesWithFeedback)
         std::vector<double> levels;
         for (int k = 1; k <= 3; ++k)
         {
-            const size_t start = (size_t) (preRoll + k * delay240 + (k - 1));
+            const size_t start = (size_t) preRoll + (size_t) k * (size_t) delay240 + (size_t) (k - 1);
             levels.push_back (rms (signal[0], start, start + (size_t) delay240));
         }
         return levels;
