@@ -43,7 +43,8 @@ inline void reportFrames (benchmark::State& state, std::int64_t framesPerIterati
 {
     const double frames = static_cast<double> (state.iterations()) * static_cast<double> (framesPerIteration);
     state.SetItemsProcessed (static_cast<std::int64_t> (frames));
-    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Fresh stereo noise for every block, taken in turn from a longer source:

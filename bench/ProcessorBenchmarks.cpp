@@ -38,7 +38,8 @@ void BM_Processor (benchmark::State& state)
     module->getParam ("Drive")->setValueNotifyingHost (bench::drive ? 1.0 : 0.0);
 
     juce::MidiBuffer midi;
-    bench::runNoiseBlocks<float> (state, blockSize, [&] (const float* inL, const float* inR, float* left, float* right, int n) {
+    bench::runNoiseBlocks<float> (state, blockSize,
+                                  [&] (const float* inL, const float* inR, float* left, float* right, int n) {
         bench::copyIn (inL, inR, left, right, n);
         float* channels[] = { left, right };
         juce::AudioBuffer<float> buffer (channels, 2, n);

@@ -83,8 +83,8 @@ juce::MemoryBlock largestAccepted()
 
 juce::MemoryBlock millionNames()
 {
-    return envelope ("<state><slots><zeravoro index=\"0\" Mix=\"25.0\" attachments=\"\""
-                     + attributes ("at", 0, 1000000) + "/></slots></state>");
+    return envelope ("<state><slots><zeravoro index=\"0\" Mix=\"25.0\" attachments=\"\"" + attributes ("at", 0, 1000000)
+                     + "/></slots></state>");
 }
 
 void loadChunk (benchmark::State& state, juce::AudioProcessor& processor, const juce::MemoryBlock& chunk)

@@ -1,8 +1,8 @@
 #include "editor/DovrethEditor.h"
 
-#include "editor/panel/ModuleEditor.h"
 #include "editor/PlatformActions.h"
 #include "editor/ScaledPluginEditor.h"
+#include "editor/panel/ModuleEditor.h"
 #include "framework/PluginPaths.h"
 #include "framework/RegularFile.h"
 
@@ -17,8 +17,7 @@ constexpr const char* buildNumber = "333";
 constexpr const char* architecture = "intel";
 } // namespace
 
-DovrethEditor::DefaultLookAndFeel::DefaultLookAndFeel()
-    : previous (&juce::LookAndFeel::getDefaultLookAndFeel())
+DovrethEditor::DefaultLookAndFeel::DefaultLookAndFeel() : previous (&juce::LookAndFeel::getDefaultLookAndFeel())
 {
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     // Fonts resolve through the default look-and-feel and JUCE caches them by name.
@@ -154,8 +153,8 @@ void DovrethEditor::rackResizeIfNeeded()
         return;
 
     const int width = rack->estimatedViewportWidth();
-    const int height = rackSettings->itemHeight
-                       + (getContentWidth() > width ? rackSettings->scrollBarThickness : 0) + chromeHeight;
+    const int height = rackSettings->itemHeight + (getContentWidth() > width ? rackSettings->scrollBarThickness : 0)
+                       + chromeHeight;
 
     if (width == getWidth() && height == getHeight())
     {
@@ -232,9 +231,7 @@ void DovrethEditor::sideMenuAction (SideMenu::Commands command, void* argument)
             break;
 
         case SideMenu::Undo:
-        case SideMenu::Redo:
-            stepHistory (command == SideMenu::Undo);
-            break;
+        case SideMenu::Redo: stepHistory (command == SideMenu::Undo); break;
 
         case SideMenu::EnableTooltips:
             dovreth->inlineHelp = ! dovreth->inlineHelp;
@@ -259,8 +256,7 @@ void DovrethEditor::sideMenuAction (SideMenu::Commands command, void* argument)
             break;
 
         case SideMenu::None:
-        default:
-            break;
+        default: break;
     }
 }
 

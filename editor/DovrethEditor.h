@@ -1,8 +1,8 @@
 #pragma once
 
+#include "editor/SideMenu.h"
 #include "editor/presets/PresetBar.h"
 #include "editor/rack/RackEditor.h"
-#include "editor/SideMenu.h"
 #include "framework/DovrethProcessor.h"
 #include "ui/CustomLookAndFeel.h"
 #include "ui/HelpTextVisor.h"

@@ -91,8 +91,7 @@ void ScaledPluginEditor::setScaleFactor (float newScale)
 
 bool ScaledPluginEditor::isWithinSizeLimits() const
 {
-    const auto fits = [this] (juce::Rectangle<int> area, float factor)
-    {
+    const auto fits = [this] (juce::Rectangle<int> area, float factor) {
         // A pixel to spare for the rounding of scaled sizes.
         return area.getWidth() <= (int) std::ceil ((float) scaleConstrainer.getMaximumWidth() * factor) + 1
                && area.getHeight() <= (int) std::ceil ((float) scaleConstrainer.getMaximumHeight() * factor) + 1;

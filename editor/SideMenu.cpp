@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-SideMenu::SideMenu (Listener* l, DovrethProcessor* p) : listener (l), processor (p)
-{
-}
+SideMenu::SideMenu (Listener* l, DovrethProcessor* p) : listener (l), processor (p) {}
 
 juce::PopupMenu SideMenu::buildMenu() const
 {
-    const bool canUndo = processor != nullptr && processor->stateManager != nullptr && processor->stateManager->canUndo();
-    const bool canRedo = processor != nullptr && processor->stateManager != nullptr && processor->stateManager->canRedo();
+    const bool canUndo = processor != nullptr && processor->stateManager != nullptr
+                         && processor->stateManager->canUndo();
+    const bool canRedo = processor != nullptr && processor->stateManager != nullptr
+                         && processor->stateManager->canRedo();
     const bool helpOn = processor != nullptr && processor->inlineHelp;
 
     juce::PopupMenu menu;
@@ -63,11 +63,9 @@ void SideMenu::mouseDown (const juce::MouseEvent&)
     setMouseCursor (juce::MouseCursor::NormalCursor);
     repaint();
 
-    buildMenu().showMenuAsync (juce::PopupMenu::Options()
-                                   .withTargetComponent (this)
-                                   .withMinimumWidth (100)
-                                   .withMaximumNumColumns (3),
-                               juce::ModalCallbackFunction::forComponent (menuCallback, this));
+    buildMenu().showMenuAsync (
+        juce::PopupMenu::Options().withTargetComponent (this).withMinimumWidth (100).withMaximumNumColumns (3),
+        juce::ModalCallbackFunction::forComponent (menuCallback, this));
 }
 
 void SideMenu::paint (juce::Graphics& g)

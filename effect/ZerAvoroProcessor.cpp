@@ -28,19 +28,17 @@ enum SettingsGroup : unsigned
 } // namespace
 
 const ZerAvoroProcessor::Note ZerAvoroProcessor::notes[numNotes] = {
-    { "1/64 T", 1.0 / 96.0 }, { "1/64", 1.0 / 64.0 }, { "1/64 D", 3.0 / 128.0 },
-    { "1/32 T", 1.0 / 48.0 }, { "1/32", 1.0 / 32.0 }, { "1/32 D", 3.0 / 64.0 },
-    { "1/16 T", 1.0 / 24.0 }, { "1/16", 1.0 / 16.0 }, { "1/16 D", 3.0 / 32.0 },
-    { "1/8 T", 1.0 / 12.0 },  { "1/8", 1.0 / 8.0 },   { "1/8 D", 3.0 / 16.0 },
-    { "1/4 T", 1.0 / 6.0 },   { "1/4", 1.0 / 4.0 },   { "1/4 D", 3.0 / 8.0 },
-    { "1/2 T", 1.0 / 3.0 },   { "1/2", 1.0 / 2.0 },   { "1/2 D", 3.0 / 4.0 },
-    { "1 T", 2.0 / 3.0 },     { "1", 1.0 },           { "1 D", 3.0 / 2.0 },
+    { "1/64 T", 1.0 / 96.0 }, { "1/64", 1.0 / 64.0 },   { "1/64 D", 3.0 / 128.0 }, { "1/32 T", 1.0 / 48.0 },
+    { "1/32", 1.0 / 32.0 },   { "1/32 D", 3.0 / 64.0 }, { "1/16 T", 1.0 / 24.0 },  { "1/16", 1.0 / 16.0 },
+    { "1/16 D", 3.0 / 32.0 }, { "1/8 T", 1.0 / 12.0 },  { "1/8", 1.0 / 8.0 },      { "1/8 D", 3.0 / 16.0 },
+    { "1/4 T", 1.0 / 6.0 },   { "1/4", 1.0 / 4.0 },     { "1/4 D", 3.0 / 8.0 },    { "1/2 T", 1.0 / 3.0 },
+    { "1/2", 1.0 / 2.0 },     { "1/2 D", 3.0 / 4.0 },   { "1 T", 2.0 / 3.0 },      { "1", 1.0 },
+    { "1 D", 3.0 / 2.0 },
 };
 
 const juce::StringArray& ZerAvoroProcessor::noteNames()
 {
-    static const juce::StringArray names = []
-    {
+    static const juce::StringArray names = [] {
         juce::StringArray list;
         for (const auto& note : notes)
             list.add (note.name);
@@ -51,8 +49,7 @@ const juce::StringArray& ZerAvoroProcessor::noteNames()
 
 const juce::Array<double>& ZerAvoroProcessor::noteValues()
 {
-    static const juce::Array<double> values = []
-    {
+    static const juce::Array<double> values = [] {
         juce::Array<double> list;
         for (const auto& note : notes)
             list.add (note.value);
@@ -124,10 +121,9 @@ ZerAvoroProcessor::ZerAvoroProcessor (DovrethProcessor* ownerProcessor)
     timeRanges->addRange (1.0, DelayEcho::maxTimeMs, 0.8);
     time->setParamRanges (
         timeRanges,
-        [] (double start, double end, double v)
-        {
-            v = v > 99.9 ? std::round (v) : std::round (v * 10.0) / 10.0;
-            return juce::jlimit (start, end, v);
+        [] (double start, double end, double v) {
+        v = v > 99.9 ? std::round (v) : std::round (v * 10.0) / 10.0;
+        return juce::jlimit (start, end, v);
         },
         // A snapped value above 99.9 came from above 99.9, so the stored value alone decides.
         [] (double stored) { return stored > 99.9 ? 0 : 1; });
@@ -243,8 +239,7 @@ void ZerAvoroProcessor::parameterChanged (ModuleParam* p)
     {
         // Only a user's or host's switch to "Sync" picks the nearest note; a
         // restored state keeps the note it was saved with.
-        const bool searchArmed = ! all && p == delaySync && isSynced() && tempo.load() > 0.0
-                                 && ! restoringState.load();
+        const bool searchArmed = ! all && p == delaySync && isSynced() && tempo.load() > 0.0 && ! restoringState.load();
 
         if (tempo.load() < 0.0)
             tempo.store (defaultHostTempo);
@@ -352,7 +347,12 @@ void ZerAvoroProcessor::process (juce::dsp::AudioBlock<Sample>& block, int numSa
     if (n <= 0 || numChannels == 0)
         return;
 
-    enum class Layout { mono, monoToStereo, stereo };
+    enum class Layout
+    {
+        mono,
+        monoToStereo,
+        stereo
+    };
     // The block's own channel count has the last word: a loop never touches a
     // channel the block doesn't have.
     Layout layout = Layout::stereo;

@@ -46,7 +46,7 @@ public:
     // The panel, made by the creator the product installs (the editor is built above
     // the effect); null without one.
     ModuleEditor* createEditor (std::shared_ptr<ModuleProcessor> self, RackEditor* rack) override;
-    using EditorCreator = std::function<ModuleEditor* (std::shared_ptr<ModuleProcessor>, RackEditor*)>;
+    using EditorCreator = std::function<ModuleEditor*(std::shared_ptr<ModuleProcessor>, RackEditor*)>;
     void setEditorCreator (EditorCreator creator) { editorCreator = std::move (creator); }
     // 1: the output meter; any other index: the input meter. 0 to 1.
     float getMeterValue (int index) override;

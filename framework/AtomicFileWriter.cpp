@@ -41,7 +41,9 @@ struct Destination
 {
     juce::String path;
     bool exists = false;
-    struct stat info {};
+    struct stat info
+    {
+    };
 };
 
 juce::Result findDestination (const juce::File& target, Destination& destination)
@@ -50,7 +52,9 @@ juce::Result findDestination (const juce::File& target, Destination& destination
     if (destination.path.isEmpty())
         return juce::Result::fail ("The file has no name");
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat (destination.path.toRawUTF8(), &info) != 0)
     {
         const int error = errno;
@@ -126,8 +130,9 @@ juce::Result write (const juce::File& target, const void* data, std::size_t size
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
-        temporaryPath = folder.getChildFile ("." + file.getFileName() + temporaryMark
-                                             + juce::String::toHexString (random.nextInt()).paddedLeft ('0', 8))
+        temporaryPath = folder
+                            .getChildFile ("." + file.getFileName() + temporaryMark
+                                           + juce::String::toHexString (random.nextInt()).paddedLeft ('0', 8))
                             .getFullPathName();
         fd = io().open (temporaryPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, newFileMode);
         if (fd < 0 && errno != EEXIST)
@@ -136,8 +141,7 @@ juce::Result write (const juce::File& target, const void* data, std::size_t size
     if (fd < 0)
         return failure (errno);
 
-    const auto giveUp = [&] (int error)
-    {
+    const auto giveUp = [&] (int error) {
         if (fd >= 0)
             ::close (fd);
         ::unlink (temporaryPath.toRawUTF8());
@@ -201,12 +205,30 @@ juce::Result write (const juce::File& target, const void* data, std::size_t size
 }
 } // namespace
 
-int Io::open (const char* path, int flags, mode_t mode) { return ::open (path, flags, mode); }
-ssize_t Io::write (int fd, const void* data, std::size_t size) { return ::write (fd, data, size); }
-int Io::fsync (int fd) { return ::fsync (fd); }
-int Io::close (int fd) { return ::close (fd); }
-int Io::rename (const char* from, const char* to) { return ::rename (from, to); }
-int Io::link (const char* from, const char* to) { return ::link (from, to); }
+int Io::open (const char* path, int flags, mode_t mode)
+{
+    return ::open (path, flags, mode);
+}
+ssize_t Io::write (int fd, const void* data, std::size_t size)
+{
+    return ::write (fd, data, size);
+}
+int Io::fsync (int fd)
+{
+    return ::fsync (fd);
+}
+int Io::close (int fd)
+{
+    return ::close (fd);
+}
+int Io::rename (const char* from, const char* to)
+{
+    return ::rename (from, to);
+}
+int Io::link (const char* from, const char* to)
+{
+    return ::link (from, to);
+}
 
 juce::Result replace (const juce::File& target, const void* data, std::size_t size)
 {

@@ -130,10 +130,8 @@ DovrethProcessor::DovrethProcessor()
     oversampling = std::make_unique<Oversampling>();
 
     stateManager = std::make_unique<StateManager> (
-        32,
-        [this] (juce::XmlElement* element) { saveStateToXml (element); },
-        [this] (juce::XmlElement* element) { loadStateFromXml (element); },
-        [this] { loadDefaultState(); });
+        32, [this] (juce::XmlElement* element) { saveStateToXml (element); },
+        [this] (juce::XmlElement* element) { loadStateFromXml (element); }, [this] { loadDefaultState(); });
 
     const auto presetsFolder = PluginPaths::getPresetsDir();
     const juce::File presetsDir (presetsFolder);
@@ -165,7 +163,10 @@ DovrethProcessor::~DovrethProcessor()
 
 //==============================================================================
 // NOLINTNEXTLINE(readability-const-return-type): JUCE's signature
-const juce::String DovrethProcessor::getName() const { return "Tarnello"; }
+const juce::String DovrethProcessor::getName() const
+{
+    return "Tarnello";
+}
 
 void DovrethProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
@@ -232,16 +233,40 @@ void DovrethProcessor::processHostBlock (juce::AudioBuffer<Sample>& buffer)
     module->processBlock (&block, numSamples, bpm);
 }
 
-double DovrethProcessor::getTailLengthSeconds() const { return 0.0; }
-bool DovrethProcessor::acceptsMidi() const { return false; }
-bool DovrethProcessor::producesMidi() const { return false; }
-bool DovrethProcessor::isMidiEffect() const { return false; }
-bool DovrethProcessor::hasEditor() const { return true; }
-int DovrethProcessor::getNumPrograms() { return 1; }
-int DovrethProcessor::getCurrentProgram() { return 0; }
+double DovrethProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool DovrethProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool DovrethProcessor::producesMidi() const
+{
+    return false;
+}
+bool DovrethProcessor::isMidiEffect() const
+{
+    return false;
+}
+bool DovrethProcessor::hasEditor() const
+{
+    return true;
+}
+int DovrethProcessor::getNumPrograms()
+{
+    return 1;
+}
+int DovrethProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void DovrethProcessor::setCurrentProgram (int) {}
 // NOLINTNEXTLINE(readability-const-return-type): JUCE's signature
-const juce::String DovrethProcessor::getProgramName (int) { return {}; }
+const juce::String DovrethProcessor::getProgramName (int)
+{
+    return {};
+}
 void DovrethProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================
@@ -276,7 +301,8 @@ HostParameter* DovrethProcessor::getHostParameter (int index) const
     return dynamic_cast<HostParameter*> (list.getUnchecked (index));
 }
 
-void DovrethProcessor::bindHostParameter (HostParameter& host, const std::shared_ptr<ModuleProcessor>& module, ModuleParam* param)
+void DovrethProcessor::bindHostParameter (HostParameter& host, const std::shared_ptr<ModuleProcessor>& module,
+                                          ModuleParam* param)
 {
     // One module parameter, one host parameter: move the parameter off any host
     // parameter it still holds. bind() clears the host parameter's previous pair.

@@ -64,7 +64,7 @@ private:
     // Drops a replaced pair, or leaves it to the pool while a call may still use it.
     void retire (std::shared_ptr<const Binding> previous);
 
-    std::shared_ptr<const Binding> binding; // accessed only with std::atomic_load / std::atomic_store
+    std::shared_ptr<const Binding> binding;          // accessed only with std::atomic_load / std::atomic_store
     std::atomic<const Binding*> current { nullptr }; // the same pair, for getValue and setValue
     std::mutex rebinding; // one rebinding at a time keeps `current` and `binding` the same pair
     ReleasePool& retired;

@@ -7,8 +7,8 @@
 class ModuleFloatParam : public ModuleParam
 {
 public:
-    ModuleFloatParam (Listener* listener, const juce::String& name, double defaultValue,
-                      double minimum, double maximum, double step, const juce::String& unit);
+    ModuleFloatParam (Listener* listener, const juce::String& name, double defaultValue, double minimum, double maximum,
+                      double step, const juce::String& unit);
 
     void setNormalized (double normalized, bool notifyHost) override;
     double getNormalized() override;

@@ -40,8 +40,8 @@ juce::String ModuleEnumParam::getValueAsStringFor (double realValue)
     return juce::isPositiveAndBelow (i, choices.size()) ? choices[i] : juce::String();
 }
 
-ModuleBoolParam::ModuleBoolParam (Listener* paramListener, const juce::String& paramName,
-                                  const juce::String& offText, const juce::String& onText)
+ModuleBoolParam::ModuleBoolParam (Listener* paramListener, const juce::String& paramName, const juce::String& offText,
+                                  const juce::String& onText)
     : ModuleEnumParam (paramListener, paramName, juce::StringArray { offText, onText })
 {
     isEnum = false;
@@ -50,7 +50,6 @@ ModuleBoolParam::ModuleBoolParam (Listener* paramListener, const juce::String& p
 
 ModuleEnumValParam::ModuleEnumValParam (Listener* paramListener, const juce::String& paramName,
                                         const juce::StringArray& choiceTexts, const juce::Array<double>& choiceValues)
-    : ModuleEnumParam (paramListener, paramName, choiceTexts),
-      values (choiceValues)
+    : ModuleEnumParam (paramListener, paramName, choiceTexts), values (choiceValues)
 {
 }

@@ -5,8 +5,8 @@
 class ModuleIntParam : public ModuleFloatParam
 {
 public:
-    ModuleIntParam (Listener* listener, const juce::String& name, double defaultValue,
-                    double minimum, double maximum, double step, const juce::String& unit);
+    ModuleIntParam (Listener* listener, const juce::String& name, double defaultValue, double minimum, double maximum,
+                    double step, const juce::String& unit);
 };
 
 // A choice: the value is the index into `choices`.
@@ -25,16 +25,16 @@ public:
 class ModuleBoolParam : public ModuleEnumParam
 {
 public:
-    ModuleBoolParam (Listener* paramListener, const juce::String& paramName,
-                     const juce::String& offText, const juce::String& onText);
+    ModuleBoolParam (Listener* paramListener, const juce::String& paramName, const juce::String& offText,
+                     const juce::String& onText);
 };
 
 // A choice that carries one number per choice, such as a note value.
 class ModuleEnumValParam : public ModuleEnumParam
 {
 public:
-    ModuleEnumValParam (Listener* paramListener, const juce::String& paramName,
-                        const juce::StringArray& choiceTexts, const juce::Array<double>& choiceValues);
+    ModuleEnumValParam (Listener* paramListener, const juce::String& paramName, const juce::StringArray& choiceTexts,
+                        const juce::Array<double>& choiceValues);
 
     juce::Array<double> values;
 };

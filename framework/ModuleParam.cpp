@@ -34,8 +34,8 @@ std::optional<double> ModuleParam::readTypedValue (const juce::String& text) con
     return (double) (float) juce::jlimit (-limit, limit, *v);
 }
 
-ModuleParam::ModuleParam (Listener* paramListener, const juce::String& paramName, double defaultVal,
-                          double minimum, double maximum, double step, const juce::String& unitLabel)
+ModuleParam::ModuleParam (Listener* paramListener, const juce::String& paramName, double defaultVal, double minimum,
+                          double maximum, double step, const juce::String& unitLabel)
     : listener (paramListener),
       name (paramName),
       nameHash (paramName.hashCode()),
@@ -119,15 +119,13 @@ void ModuleParam::setParamRanges (ParamRanges* ranges, std::function<double (dou
 
     // The remap functions read paramRanges on every call, so a later replacement
     // takes effect at once.
-    auto fromNormalized = [this] (double start, double end, double n)
-    {
+    auto fromNormalized = [this] (double start, double end, double n) {
         if (paramRanges != nullptr)
             return paramRanges->fromNormalized (n);
         return start + (end - start) * juce::jlimit (0.0, 1.0, n);
     };
 
-    auto toNormalized = [this] (double start, double end, double v)
-    {
+    auto toNormalized = [this] (double start, double end, double v) {
         if (paramRanges != nullptr)
             return paramRanges->toNormalized (v);
         if (! (end > start))
@@ -137,6 +135,6 @@ void ModuleParam::setParamRanges (ParamRanges* ranges, std::function<double (dou
 
     const auto start = range.start;
     const auto end = range.end;
-    range = juce::NormalisableRange<double> (start, end, std::move (fromNormalized),
-                                             std::move (toNormalized), std::move (snap));
+    range = juce::NormalisableRange<double> (start, end, std::move (fromNormalized), std::move (toNormalized),
+                                             std::move (snap));
 }

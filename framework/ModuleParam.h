@@ -1,7 +1,7 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
 
 #include <atomic>
 #include <functional>
@@ -29,8 +29,8 @@ public:
         virtual void paramEndChangeGesture (ModuleParam* param);
     };
 
-    ModuleParam (Listener* listener, const juce::String& name, double defaultValue,
-                 double minimum, double maximum, double step, const juce::String& unit);
+    ModuleParam (Listener* listener, const juce::String& name, double defaultValue, double minimum, double maximum,
+                 double step, const juce::String& unit);
     virtual ~ModuleParam();
 
     virtual void setNormalized (double normalized, bool notifyHost) = 0;

@@ -22,10 +22,7 @@ double safeExponent (double curve)
 }
 } // namespace
 
-ParamRanges::ParamRanges (double rangeStart, double rangeEnd)
-    : start (rangeStart), end (rangeEnd)
-{
-}
+ParamRanges::ParamRanges (double rangeStart, double rangeEnd) : start (rangeStart), end (rangeEnd) {}
 
 void ParamRanges::addRange (double x1, double y1, double curve)
 {

@@ -19,10 +19,7 @@ namespace
 class Scanner
 {
 public:
-    Scanner (const unsigned char* text, std::size_t size, const Limits& l)
-        : p (text), end (text + size), limits (l)
-    {
-    }
+    Scanner (const unsigned char* text, std::size_t size, const Limits& l) : p (text), end (text + size), limits (l) {}
 
     Verdict verdict = Verdict::accepted;
 
@@ -95,8 +92,8 @@ public:
 
     static bool isNameByte (unsigned char c)
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-               || c == '_' || c == '-' || c == ':' || c == '.' || c >= 0x80;
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+               || c == ':' || c == '.' || c >= 0x80;
     }
 
     // A tag or attribute name, counted among the document's distinct names.
@@ -210,10 +207,7 @@ public:
 
     bool atStartTag() const { return peek() == '<' && isNameByte (peek (1)); }
 
-    bool countElement()
-    {
-        return ++elements <= limits.maxElements || fail (Verdict::tooManyElements);
-    }
+    bool countElement() { return ++elements <= limits.maxElements || fail (Verdict::tooManyElements); }
 
 private:
     const unsigned char* p;
@@ -326,8 +320,7 @@ Verdict checkText (const unsigned char* text, std::size_t size, const Limits& li
         return Verdict::notPlain;
 
     // After the element only what may stand before it, so that every byte is checked.
-    auto finished = [&s]
-    {
+    auto finished = [&s] {
         if (! s.skipMisc())
             return s.verdict;
         return s.peek() == 0 ? Verdict::accepted : Verdict::notPlain;
@@ -395,9 +388,9 @@ Limits limitsFor (Source source)
     // three in its group file, the delay panel's layout under a hundred.
     switch (source)
     {
-        case Source::stateChunk:     return { maxStateChunkBytes, maxDepth, 256, 1024, 4096 };
-        case Source::groupFile:      return { maxGroupFileBytes, maxDepth, 256, 1024, 32768 };
-        case Source::settingsFile:   return { maxSettingsFileBytes, maxDepth, 256, 1024, 1024 };
+        case Source::stateChunk: return { maxStateChunkBytes, maxDepth, 256, 1024, 4096 };
+        case Source::groupFile: return { maxGroupFileBytes, maxDepth, 256, 1024, 32768 };
+        case Source::settingsFile: return { maxSettingsFileBytes, maxDepth, 256, 1024, 1024 };
         case Source::layoutDocument: return { maxLayoutDocumentBytes, maxDepth, 256, 1024, 4096 };
     }
     return { 0, 0, 0, 0, 0 };

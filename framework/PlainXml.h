@@ -29,10 +29,10 @@ constexpr int maxDepth = 64;
 // Where a document comes from; each kind has its own bounds.
 enum class Source
 {
-    stateChunk,     // the host's 'juce' chunk, the stored default state
-    groupFile,      // a ".presets" file in the presets folder
-    settingsFile,   // the user settings file
-    layoutDocument  // a module panel's layout
+    stateChunk,    // the host's 'juce' chunk, the stored default state
+    groupFile,     // a ".presets" file in the presets folder
+    settingsFile,  // the user settings file
+    layoutDocument // a module panel's layout
 };
 
 struct Limits
@@ -64,9 +64,9 @@ enum class Verdict
 {
     accepted,
     tooLarge,
-    badEncoding,      // not strict UTF-8, or a zero byte
-    notPlain,         // not one well-formed element in the form JUCE reads safely
-    declaration,      // a document type, or an entity that would need one
+    badEncoding, // not strict UTF-8, or a zero byte
+    notPlain,    // not one well-formed element in the form JUCE reads safely
+    declaration, // a document type, or an entity that would need one
     tooDeep,
     tooManyAttributes,
     tooManyNames,

@@ -1,7 +1,7 @@
 #include "framework/PluginPaths.h"
 
 #ifndef TARNELLO_RESOURCES_DIR
- #define TARNELLO_RESOURCES_DIR "/usr/local/share/Halvory/tarnello/Resources/"
+#define TARNELLO_RESOURCES_DIR "/usr/local/share/Halvory/tarnello/Resources/"
 #endif
 
 namespace PluginPaths
@@ -15,21 +15,20 @@ juce::String resourcesRootOverride;
 // from a hand-set build option or a test) is taken from the working folder.
 juce::String asFolderPath (const juce::String& path)
 {
-    const auto file = juce::File::isAbsolutePath (path)
-                          ? juce::File (path)
-                          : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path)
+                                                        : juce::File::getCurrentWorkingDirectory().getChildFile (path);
     const auto& full = file.getFullPathName();
     return full.endsWithChar ('/') ? full : full + "/";
 }
 
 juce::String installedResourcesRoot()
 {
-   #if JUCE_MAC
+#if JUCE_MAC
     return juce::String ("/Library/Application Support/") + makerName + "/" + productId + "/Resources/";
-   #else
+#else
     const auto bundled = getBundleResourcesFolder (juce::File::getSpecialLocation (juce::File::currentExecutableFile));
     return asFolderPath (bundled.isDirectory() ? bundled.getFullPathName() : juce::String (TARNELLO_RESOURCES_DIR));
-   #endif
+#endif
 }
 } // namespace
 
@@ -44,17 +43,17 @@ juce::File getBundleResourcesFolder (const juce::File& moduleFile)
 
 juce::String getPropertiesDir()
 {
-   #if JUCE_MAC
+#if JUCE_MAC
     return asFolderPath (juce::String ("~/Library/Application Support/") + makerName + "/" + productId + "/");
-   #else
+#else
     // JUCE only consults ~/.config/user-dirs.dirs; honour the environment's
     // XDG_CONFIG_HOME first, as every other desktop program does.
     const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
     const auto base = juce::File::isAbsolutePath (xdg)
-                        ? juce::File (xdg)
-                        : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+                          ? juce::File (xdg)
+                          : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
     return asFolderPath (base.getChildFile (makerName).getChildFile (productId).getFullPathName());
-   #endif
+#endif
 }
 
 juce::String getPresetsDir()

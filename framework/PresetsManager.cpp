@@ -205,11 +205,14 @@ bool PresetsManager::removeGroup (int groupIndex)
     const juce::ScopedLock sl (presetLock());
 
     const auto file = groups.getReference (groupIndex).file;
-    const bool wasCurrent = currentPreset.groupName.isNotEmpty() && juce::File (currentGroupFile()) == juce::File (file);
+    const bool wasCurrent = currentPreset.groupName.isNotEmpty()
+                            && juce::File (currentGroupFile()) == juce::File (file);
 
     // A group the user made read-only is kept from this as from every write.
     const juce::File groupFile (file);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat (file.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode)
         && ((info.st_mode & 0222) == 0 || ::access (file.toRawUTF8(), W_OK) != 0))
     {
@@ -266,7 +269,8 @@ bool PresetsManager::renameGroup (int groupIndex, const juce::String& newName)
 
     // The group is the file the caller saw; the names are the ones the folder holds now.
     const auto path = groups.getReference (groupIndex).file;
-    const auto wasCurrent = currentPreset.groupName.isNotEmpty() && juce::File (currentGroupFile()) == juce::File (path);
+    const auto wasCurrent = currentPreset.groupName.isNotEmpty()
+                            && juce::File (currentGroupFile()) == juce::File (path);
     parsed = false;
     parsePresets();
     if (existsGroup (name))
@@ -295,8 +299,8 @@ bool PresetsManager::renameGroup (int groupIndex, const juce::String& newName)
 juce::String PresetsManager::groupFileNameFor (const juce::String& productId, juce::Time now)
 {
     return productId + "-" + juce::String (now.getYear()) + juce::String (now.getDayOfYear())
-           + juce::String (now.getHours()) + juce::String (now.getMinutes())
-           + juce::String (now.getSeconds()) + ".presets";
+           + juce::String (now.getHours()) + juce::String (now.getMinutes()) + juce::String (now.getSeconds())
+           + ".presets";
 }
 
 juce::File PresetsManager::createGroupFile (const juce::String& groupName)

@@ -78,8 +78,8 @@ void RackPresetsManager::parsePresets()
     // depend on the file system. Anything that is no readable group file within the
     // bounds (a FIFO, a device, a huge file) is skipped like a file that does not parse.
     auto files = folder.findChildFiles (juce::File::findFiles, false, "*.presets");
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getFileName().compare (b.getFileName()) < 0; });
+    std::sort (files.begin(), files.end(),
+               [] (const juce::File& a, const juce::File& b) { return a.getFileName().compare (b.getFileName()) < 0; });
 
     std::vector<std::unique_ptr<juce::XmlElement>> roots;
 
@@ -193,7 +193,7 @@ bool RackPresetsManager::saveStateToPreset (int groupIndex, juce::String name)
 }
 
 bool RackPresetsManager::editCurrentPreset (const std::function<bool (juce::XmlElement&, juce::XmlElement&)>& edit,
-                                             WhenGone whenGone)
+                                            WhenGone whenGone)
 {
     const UserFilesLock filesLock;
     if (! holds (filesLock))
@@ -205,8 +205,7 @@ bool RackPresetsManager::editCurrentPreset (const std::function<bool (juce::XmlE
 
     // Another instance may have removed the preset, or its whole group: it is current
     // no more, and the bar stops naming it.
-    const auto forgetGone = [this] (const juce::String& why)
-    {
+    const auto forgetGone = [this] (const juce::String& why) {
         lastFailure = why;
         currentPreset.reset();
         parsed = false;
@@ -252,11 +251,10 @@ bool RackPresetsManager::editCurrentPreset (const std::function<bool (juce::XmlE
 bool RackPresetsManager::removePreset()
 {
     lastFailure.clear();
-    return editCurrentPreset ([] (juce::XmlElement& root, juce::XmlElement& preset)
-                              {
-                                  root.removeChildElement (&preset, true);
-                                  return true;
-                              });
+    return editCurrentPreset ([] (juce::XmlElement& root, juce::XmlElement& preset) {
+        root.removeChildElement (&preset, true);
+        return true;
+    });
 }
 
 bool RackPresetsManager::renameCurrentPreset (juce::String newName)
@@ -270,8 +268,7 @@ bool RackPresetsManager::renameCurrentPreset (juce::String newName)
         return false;
     const juce::ScopedLock sl (presetLock());
 
-    const bool renamed = editCurrentPreset ([this, &newName] (juce::XmlElement& root, juce::XmlElement& preset)
-    {
+    const bool renamed = editCurrentPreset ([this, &newName] (juce::XmlElement& root, juce::XmlElement& preset) {
         if (newName == currentPreset.name)
             return false;
 
@@ -315,15 +312,16 @@ bool RackPresetsManager::updateCurrentPreset()
     std::unique_ptr<juce::XmlElement> saved;
     juce::String groupName;
     int before = 0;
-    const bool updated = editCurrentPreset ([this, &saved, &groupName, &before] (juce::XmlElement& root, juce::XmlElement& preset)
-    {
+    const bool updated = editCurrentPreset (
+        [this, &saved, &groupName, &before] (juce::XmlElement& root, juce::XmlElement& preset) {
         groupName = root.getStringAttribute ("name");
         preset.deleteAllChildElements();
         stateManager->saveState (&preset);
         saved = std::make_unique<juce::XmlElement> (preset);
         before = countSameNameBefore (root, preset);
         return true;
-    }, WhenGone::recreate);
+        },
+        WhenGone::recreate);
 
     if (! updated)
         return false;

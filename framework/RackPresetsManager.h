@@ -23,7 +23,11 @@ private:
     // current preset, its file is no group file, or `edit` declines. A preset whose file
     // is gone is forgotten, and the failure says so; so is one its file no longer holds,
     // unless the edit asks for it back (an update stores it again under its name).
-    enum class WhenGone { forget, recreate };
+    enum class WhenGone
+    {
+        forget,
+        recreate
+    };
     bool editCurrentPreset (const std::function<bool (juce::XmlElement& root, juce::XmlElement& preset)>& edit,
                             WhenGone whenGone = WhenGone::forget);
 };

@@ -37,7 +37,8 @@ public:
 
     int read (void* destination, int maxBytesToRead) override
     {
-        const auto wanted = (std::size_t) juce::jlimit ((juce::int64) 0, length - position, (juce::int64) maxBytesToRead);
+        const auto wanted = (std::size_t) juce::jlimit ((juce::int64) 0, length - position,
+                                                        (juce::int64) maxBytesToRead);
         std::size_t got = 0;
         while (got < wanted)
         {
@@ -71,7 +72,9 @@ std::unique_ptr<DescriptorStream> openDescriptor (const juce::File& file, std::s
 
     // Looked at before opening, so that opening never waits for a FIFO's writer;
     // non-blocking as well, for a file swapped in between the two.
-    struct stat before {};
+    struct stat before
+    {
+    };
     if (::stat (path.toRawUTF8(), &before) != 0 || ! isSmallRegularFile (before, maxBytes))
         return nullptr;
 
@@ -79,7 +82,9 @@ std::unique_ptr<DescriptorStream> openDescriptor (const juce::File& file, std::s
     if (fd < 0)
         return nullptr;
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat (fd, &info) != 0 || ! isSmallRegularFile (info, maxBytes))
     {
         ::close (fd);
@@ -123,7 +128,9 @@ std::optional<juce::MemoryBlock> read (const juce::File& file, std::size_t maxBy
 bool isRegular (const juce::File& file)
 {
     const auto& path = file.getFullPathName();
-    struct stat info {};
+    struct stat info
+    {
+    };
     return path.isNotEmpty() && ::stat (path.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 } // namespace RegularFile

@@ -27,8 +27,7 @@ public:
     using LoadCallback = std::function<void (juce::XmlElement*)>;
     using LoadDefaultCallback = std::function<void()>;
 
-    StateManager (int maxStates, SaveCallback saveState, LoadCallback loadState,
-                  LoadDefaultCallback loadDefaultState);
+    StateManager (int maxStates, SaveCallback saveState, LoadCallback loadState, LoadDefaultCallback loadDefaultState);
 
     // Records a snapshot of the present state ("State" holding "slots").
     void saveToHistoricalStates();

@@ -66,7 +66,8 @@ int lockFile (const juce::File& file, Clock::time_point deadline, juce::Result& 
     for (;;)
     {
         // Never through a link, never waiting on a FIFO or a device someone put there.
-        const int fd = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        const int fd = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                               0600);
         if (fd < 0)
         {
             const int error = errno;
@@ -77,14 +78,15 @@ int lockFile (const juce::File& file, Clock::time_point deadline, juce::Result& 
             return -1;
         }
 
-        const auto refuse = [fd, &result] (const juce::Result& why)
-        {
+        const auto refuse = [fd, &result] (const juce::Result& why) {
             ::close (fd);
             result = why;
             return -1;
         };
 
-        struct stat opened {};
+        struct stat opened
+        {
+        };
         if (::fstat (fd, &opened) != 0 || ! S_ISREG (opened.st_mode))
             return refuse (juce::Result::fail ("The lock file " + path + " is no regular file"));
         if (opened.st_uid != ::geteuid())
@@ -96,7 +98,8 @@ int lockFile (const juce::File& file, Clock::time_point deadline, juce::Result& 
             if (error == EINTR)
                 continue;
             if (error != EWOULDBLOCK)
-                return refuse (juce::Result::fail ("The lock file " + path + " cannot be locked: " + reasonFor (error)));
+                return refuse (
+                    juce::Result::fail ("The lock file " + path + " cannot be locked: " + reasonFor (error)));
             if (Clock::now() >= deadline)
                 return refuse (heldElsewhere (path));
             std::this_thread::sleep_for (retryInterval);
@@ -104,7 +107,9 @@ int lockFile (const juce::File& file, Clock::time_point deadline, juce::Result& 
 
         // The holder before us may have let go and removed the file meanwhile; the
         // lock is ours only while the name still leads to the file we locked.
-        struct stat named {};
+        struct stat named
+        {
+        };
         if (::lstat (path.toRawUTF8(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
             return fd;
 

@@ -103,9 +103,8 @@ UserSettings::Values UserSettings::parse (const void* data, std::size_t size)
             continue;
 
         auto* inner = element->getFirstChildElement();
-        values[name] = inner != nullptr
-                           ? inner->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                           : element->getStringAttribute (valueAttribute);
+        values[name] = inner != nullptr ? inner->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                        : element->getStringAttribute (valueAttribute);
     }
     return values;
 }
@@ -177,8 +176,8 @@ juce::Result UserSettings::setUiScale (double scale)
 
 juce::Result UserSettings::setOversampling (int choice, const juce::String& type)
 {
-    return change ({ { SettingsKeys::oversampling, juce::var (choice).toString() },
-                     { SettingsKeys::oversamplingType, type } });
+    return change (
+        { { SettingsKeys::oversampling, juce::var (choice).toString() }, { SettingsKeys::oversamplingType, type } });
 }
 
 juce::Result UserSettings::setDefaultState (const juce::String& encodedState)

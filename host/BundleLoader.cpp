@@ -62,10 +62,7 @@ std::unique_ptr<Bundle> Bundle::load (const std::string& path, std::string& erro
     return bundle;
 }
 
-Bundle::Bundle (void* handle, std::string library)
-    : mHandle (handle), mLibraryPath (std::move (library))
-{
-}
+Bundle::Bundle (void* handle, std::string library) : mHandle (handle), mLibraryPath (std::move (library)) {}
 
 Bundle::~Bundle()
 {

@@ -37,11 +37,24 @@ int countError (Display*, XErrorEvent* event)
 // a window manager (a bare X server) a toolkit that merely looks them up gets
 // none and its property calls fail; the host makes them, as a window manager would.
 const char* const kWindowManagerAtoms[] = {
-    "WM_PROTOCOLS",         "WM_TAKE_FOCUS",          "WM_DELETE_WINDOW",         "WM_STATE",
-    "WM_CHANGE_STATE",      "_NET_WM_PING",           "_NET_WM_NAME",             "UTF8_STRING",
-    "_NET_WM_STATE",        "_NET_WM_STATE_HIDDEN",   "_NET_WM_STATE_FULLSCREEN", "_NET_WM_WINDOW_TYPE",
-    "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_ALLOWED_ACTIONS",
-    "_NET_FRAME_EXTENTS",   "_NET_WORKAREA",          "_MOTIF_WM_HINTS",
+    "WM_PROTOCOLS",
+    "WM_TAKE_FOCUS",
+    "WM_DELETE_WINDOW",
+    "WM_STATE",
+    "WM_CHANGE_STATE",
+    "_NET_WM_PING",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_WINDOW_TYPE_COMBO",
+    "_NET_WM_ALLOWED_ACTIONS",
+    "_NET_FRAME_EXTENTS",
+    "_NET_WORKAREA",
+    "_MOTIF_WM_HINTS",
 };
 
 int shiftOf (unsigned long mask)
@@ -84,21 +97,20 @@ Display* connect (const volatile std::sig_atomic_t* stopRequested, bool& answere
 {
     auto connection = std::make_shared<Connection>();
     sConnectionsUnderway.fetch_add (1);
-    std::thread ([connection]
-                 {
-                     Display* display = XOpenDisplay (nullptr);
-                     {
-                         const std::lock_guard<std::mutex> hold (connection->lock);
-                         connection->display = display;
-                         connection->done = true;
-                         if (connection->abandoned && display != nullptr)
-                             XCloseDisplay (display);
-                     }
-                     sConnectionsUnderway.fetch_sub (1);
-                 })
-        .detach();
+    std::thread ([connection] {
+        Display* display = XOpenDisplay (nullptr);
+        {
+            const std::lock_guard<std::mutex> hold (connection->lock);
+            connection->display = display;
+            connection->done = true;
+            if (connection->abandoned && display != nullptr)
+                XCloseDisplay (display);
+        }
+        sConnectionsUnderway.fetch_sub (1);
+    }).detach();
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (EditorWindow::connectTimeLimitSeconds);
+    const auto deadline = std::chrono::steady_clock::now()
+                          + std::chrono::seconds (EditorWindow::connectTimeLimitSeconds);
     for (;;)
     {
         {
@@ -188,7 +200,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open (const std::string& title, int 
             error = std::string ("stopped while connecting to the display \"") + name + "\"";
         else if (! answered)
             error = std::string ("no display: \"") + name + "\" does not answer (waited "
-                  + std::to_string (connectTimeLimitSeconds) + " s)";
+                    + std::to_string (connectTimeLimitSeconds) + " s)";
         else
             error = std::string ("no display: cannot open \"") + name + "\"";
         return nullptr;
@@ -241,8 +253,9 @@ int EditorWindow::errorCount() noexcept
 std::string EditorWindow::lastError()
 {
     const int last = sLastError.load();
-    return last == 0 ? std::string() : "X error " + std::to_string (last >> 16) + " in request "
-                                           + std::to_string ((last >> 8) & 0xFF) + "." + std::to_string (last & 0xFF);
+    return last == 0 ? std::string()
+                     : "X error " + std::to_string (last >> 16) + " in request " + std::to_string ((last >> 8) & 0xFF)
+                           + "." + std::to_string (last & 0xFF);
 }
 
 bool EditorWindow::show()
@@ -295,9 +308,9 @@ bool EditorWindow::handleEvents()
     {
         XEvent event;
         XNextEvent (display, &event);
-        const bool closed =
-            (event.type == ClientMessage && static_cast<Atom> (event.xclient.data.l[0]) == mNative->deleteWindow)
-            || (event.type == DestroyNotify && event.xdestroywindow.window == mNative->window);
+        const bool closed = (event.type == ClientMessage
+                             && static_cast<Atom> (event.xclient.data.l[0]) == mNative->deleteWindow)
+                            || (event.type == DestroyNotify && event.xdestroywindow.window == mNative->window);
         if (closed)
             mClosed = true;
         else if (event.type == ConfigureNotify && event.xconfigure.window == mNative->window)
@@ -385,8 +398,8 @@ bool EditorWindow::capture (Picture& picture, std::string& error) const
         || attributes.y + attributes.height > screenHeight)
     {
         error = "the window (" + std::to_string (attributes.width) + " x " + std::to_string (attributes.height)
-              + ") does not fit on the screen (" + std::to_string (screenWidth) + " x " + std::to_string (screenHeight)
-              + ")";
+                + ") does not fit on the screen (" + std::to_string (screenWidth) + " x "
+                + std::to_string (screenHeight) + ")";
         return false;
     }
 
@@ -405,8 +418,8 @@ bool EditorWindow::capture (Picture& picture, std::string& error) const
         for (int x = 0; x < picture.width; ++x)
         {
             const unsigned long pixel = XGetPixel (image, x, y);
-            picture.pixels[static_cast<size_t> (y) * static_cast<size_t> (picture.width) + static_cast<size_t> (x)]
-                = 0xFF000000u | (channel (pixel, image->red_mask) << 16) | (channel (pixel, image->green_mask) << 8)
+            picture.pixels[static_cast<size_t> (y) * static_cast<size_t> (picture.width) + static_cast<size_t> (x)] =
+                0xFF000000u | (channel (pixel, image->red_mask) << 16) | (channel (pixel, image->green_mask) << 8)
                 | channel (pixel, image->blue_mask);
         }
     XDestroyImage (image);

@@ -37,7 +37,15 @@ struct HostConfig
     // What a component descriptor answers to AddProcessProc_Native.
     ACFRESULT processProcResult = ACF_OK;
 
-    HostConfig& omit (const acfIID& iid)          { omittedInterfaces.insert (iid); return *this; }
-    HostConfig& failCreation (const acfCLSID& id) { failingComponents.insert (id); return *this; }
+    HostConfig& omit (const acfIID& iid)
+    {
+        omittedInterfaces.insert (iid);
+        return *this;
+    }
+    HostConfig& failCreation (const acfCLSID& id)
+    {
+        failingComponents.insert (id);
+        return *this;
+    }
 };
 } // namespace tarnello::host

@@ -79,7 +79,8 @@ void* HostContext::findInterface (const acfIID& iid)
     return nullptr;
 }
 
-ACFRESULT HostContext::CreateInstance (const acfCLSID& componentID, IACFUnknown* outer, const acfIID& iid, void** outInterface)
+ACFRESULT HostContext::CreateInstance (const acfCLSID& componentID, IACFUnknown* outer, const acfIID& iid,
+                                       void** outInterface)
 {
     return host().createInstance (componentID, outer, iid, outInterface);
 }
@@ -174,8 +175,10 @@ ACFRESULT HostPropertyMap::RemoveProperty (uint32_t id)
     auto& values = mProperties.values;
     auto& pointers = mProperties.pointers;
     const auto before = values.size() + pointers.size() + mProperties.idArrays.size();
-    values.erase (std::remove_if (values.begin(), values.end(), [id] (const auto& e) { return e.first == id; }), values.end());
-    pointers.erase (std::remove_if (pointers.begin(), pointers.end(), [id] (const auto& e) { return e.first == id; }), pointers.end());
+    values.erase (std::remove_if (values.begin(), values.end(), [id] (const auto& e) { return e.first == id; }),
+                  values.end());
+    pointers.erase (std::remove_if (pointers.begin(), pointers.end(), [id] (const auto& e) { return e.first == id; }),
+                    pointers.end());
     mProperties.idArrays.erase (id);
     return before != values.size() + pointers.size() + mProperties.idArrays.size() ? ACF_OK : ACF_E_FAIL;
 }
@@ -256,12 +259,14 @@ ACFRESULT HostFeatureInfo::AcquireProperties (IACFUnknown** outProperties)
 //==============================================================================
 void* HostComponentDescriptor::findInterface (const acfIID& iid)
 {
-    if (iid == IID_IAAXComponentDescriptorV1 || iid == IID_IAAXComponentDescriptorV2 || iid == IID_IAAXComponentDescriptorV3)
+    if (iid == IID_IAAXComponentDescriptorV1 || iid == IID_IAAXComponentDescriptorV2
+        || iid == IID_IAAXComponentDescriptorV3)
         return static_cast<IAAXComponentDescriptorV3*> (this);
     return nullptr;
 }
 
-ACFRESULT HostComponentDescriptor::addField (const char* kind, AAX_CFieldIndex field, std::vector<int64_t> args, const char* text)
+ACFRESULT HostComponentDescriptor::addField (const char* kind, AAX_CFieldIndex field, std::vector<int64_t> args,
+                                             const char* text)
 {
     std::string call = std::string ("Add") + kind + " " + std::to_string (field);
     for (const auto arg : args)
@@ -278,12 +283,30 @@ ACFRESULT HostComponentDescriptor::Clear()
     return ACF_OK;
 }
 
-ACFRESULT HostComponentDescriptor::AddAudioIn (AAX_CFieldIndex field)           { return addField ("AudioIn", field); }
-ACFRESULT HostComponentDescriptor::AddAudioOut (AAX_CFieldIndex field)          { return addField ("AudioOut", field); }
-ACFRESULT HostComponentDescriptor::AddAudioBufferLength (AAX_CFieldIndex field) { return addField ("AudioBufferLength", field); }
-ACFRESULT HostComponentDescriptor::AddSampleRate (AAX_CFieldIndex field)        { return addField ("SampleRate", field); }
-ACFRESULT HostComponentDescriptor::AddClock (AAX_CFieldIndex field)             { return addField ("Clock", field); }
-ACFRESULT HostComponentDescriptor::AddSideChainIn (AAX_CFieldIndex field)       { return addField ("SideChainIn", field); }
+ACFRESULT HostComponentDescriptor::AddAudioIn (AAX_CFieldIndex field)
+{
+    return addField ("AudioIn", field);
+}
+ACFRESULT HostComponentDescriptor::AddAudioOut (AAX_CFieldIndex field)
+{
+    return addField ("AudioOut", field);
+}
+ACFRESULT HostComponentDescriptor::AddAudioBufferLength (AAX_CFieldIndex field)
+{
+    return addField ("AudioBufferLength", field);
+}
+ACFRESULT HostComponentDescriptor::AddSampleRate (AAX_CFieldIndex field)
+{
+    return addField ("SampleRate", field);
+}
+ACFRESULT HostComponentDescriptor::AddClock (AAX_CFieldIndex field)
+{
+    return addField ("Clock", field);
+}
+ACFRESULT HostComponentDescriptor::AddSideChainIn (AAX_CFieldIndex field)
+{
+    return addField ("SideChainIn", field);
+}
 
 ACFRESULT HostComponentDescriptor::AddDataInPort (AAX_CFieldIndex field, uint32_t packetSize, int32_t portType)
 {
@@ -315,7 +338,8 @@ ACFRESULT HostComponentDescriptor::AddMeters (AAX_CFieldIndex field, const AAX_C
     return addField ("Meters", field, std::move (ids));
 }
 
-ACFRESULT HostComponentDescriptor::AddMIDINode (AAX_CFieldIndex field, int32_t nodeType, const char* nodeName, uint32_t channelMask)
+ACFRESULT HostComponentDescriptor::AddMIDINode (AAX_CFieldIndex field, int32_t nodeType, const char* nodeName,
+                                                uint32_t channelMask)
 {
     return addField ("MIDINode", field, { nodeType, channelMask }, nodeName);
 }
@@ -340,7 +364,8 @@ ACFRESULT HostComponentDescriptor::AddProcessProc_Native (AAX_CProcessProc proce
     proc.processProc = reinterpret_cast<const void*> (processProc);
     proc.instanceInitProc = reinterpret_cast<const void*> (instanceInitProc);
     proc.backgroundProc = reinterpret_cast<const void*> (backgroundProc);
-    return addDirectProcessProc (host(), "AddProcessProc_Native", std::move (proc), properties, mRecord.processProcs, outProcID);
+    return addDirectProcessProc (host(), "AddProcessProc_Native", std::move (proc), properties, mRecord.processProcs,
+                                 outProcID);
 }
 
 ACFRESULT HostComponentDescriptor::AddProcessProc_TI (const char* dllFileName, const char* processProcSymbol,
@@ -351,10 +376,12 @@ ACFRESULT HostComponentDescriptor::AddProcessProc_TI (const char* dllFileName, c
     proc.native = false;
     proc.dllFileName = textOf (dllFileName);
     proc.processProcSymbol = textOf (processProcSymbol);
-    return addDirectProcessProc (host(), "AddProcessProc_TI", std::move (proc), properties, mRecord.processProcs, outProcID);
+    return addDirectProcessProc (host(), "AddProcessProc_TI", std::move (proc), properties, mRecord.processProcs,
+                                 outProcID);
 }
 
-ACFRESULT HostComponentDescriptor::AddProcessProc (IACFUnknown* properties, AAX_CTypeID* outProcIDs, int32_t procIDsSize)
+ACFRESULT HostComponentDescriptor::AddProcessProc (IACFUnknown* properties, AAX_CTypeID* outProcIDs,
+                                                   int32_t procIDsSize)
 {
     const auto* map = HostPropertyMap::from (properties);
     if (map == nullptr)
@@ -362,7 +389,8 @@ ACFRESULT HostComponentDescriptor::AddProcessProc (IACFUnknown* properties, AAX_
 
     std::vector<AAX_CTypeID> ids;
     const auto& snapshot = map->snapshot();
-    if (snapshot.find (AAX::kProperty_PlugInID_Native) != nullptr || snapshot.find (AAX::kProperty_PlugInID_Offline) != nullptr)
+    if (snapshot.find (AAX::kProperty_PlugInID_Native) != nullptr
+        || snapshot.find (AAX::kProperty_PlugInID_Offline) != nullptr)
     {
         auto pointer = [&snapshot] (uint32_t id) {
             const void* const* p = snapshot.findPointer (id);
@@ -445,7 +473,8 @@ ACFRESULT HostEffectDescriptor::AddResourceInfo (int32_t resourceType, const cha
     return ACF_OK;
 }
 
-ACFRESULT HostEffectDescriptor::AddMeterDescription (AAX_CTypeID meterID, const char* meterName, IACFUnknown* properties)
+ACFRESULT HostEffectDescriptor::AddMeterDescription (AAX_CTypeID meterID, const char* meterName,
+                                                     IACFUnknown* properties)
 {
     host().recordDescriptionCall ("AddMeterDescription " + hex (meterID) + " " + textOf (meterName));
     mRecord.meters.push_back ({ meterID, textOf (meterName), HostPropertyMap::snapshotOf (properties) });
@@ -516,7 +545,8 @@ ACFRESULT HostCollection::SetProperties (IACFUnknown* properties)
 //==============================================================================
 void registerDescriptionComponents (StandInHost& host)
 {
-    host.registerComponent (AAXCompID_HostServices, [] (StandInHost& h) -> IACFUnknown* { return (new HostServices (h))->asUnknown(); });
+    host.registerComponent (AAXCompID_HostServices,
+                            [] (StandInHost& h) -> IACFUnknown* { return (new HostServices (h))->asUnknown(); });
     host.registerComponent (AAXCompID_AAXCollection, [] (StandInHost& h) -> IACFUnknown* {
         h.recordDescriptionCall ("new Collection");
         return (new HostCollection (h, h.newCollectionRecord()))->asUnknown();

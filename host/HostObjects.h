@@ -18,7 +18,8 @@ public:
     using HostObject::HostObject;
 
     ACFRESULT QueryInterface (const acfIID& iid, void** outInterface) override;
-    ACFRESULT CreateInstance (const acfCLSID& componentID, IACFUnknown* outer, const acfIID& iid, void** outInterface) override;
+    ACFRESULT CreateInstance (const acfCLSID& componentID, IACFUnknown* outer, const acfIID& iid,
+                              void** outInterface) override;
     ACFRESULT AcquireFeatureProperties (const acfUID& featureID, IACFUnknown** outFeatureInfo) override;
 
 protected:
@@ -95,7 +96,8 @@ public:
     ACFRESULT AddPrivateData (AAX_CFieldIndex field, int32_t dataSize, uint32_t options) override;
     ACFRESULT AddDmaInstance (AAX_CFieldIndex field, int32_t dmaMode) override;
     ACFRESULT AddMeters (AAX_CFieldIndex field, const AAX_CTypeID* meterIDs, uint32_t meterCount) override;
-    ACFRESULT AddMIDINode (AAX_CFieldIndex field, int32_t nodeType, const char* nodeName, uint32_t channelMask) override;
+    ACFRESULT AddMIDINode (AAX_CFieldIndex field, int32_t nodeType, const char* nodeName,
+                           uint32_t channelMask) override;
     ACFRESULT AddReservedField (AAX_CFieldIndex field, uint32_t fieldType) override;
     ACFRESULT AddProcessProc_Native (AAX_CProcessProc processProc, IACFUnknown* properties,
                                      AAX_CInstanceInitProc instanceInitProc, AAX_CBackgroundProc backgroundProc,
@@ -112,7 +114,8 @@ protected:
     void* findInterface (const acfIID& iid) override;
 
 private:
-    ACFRESULT addField (const char* kind, AAX_CFieldIndex field, std::vector<int64_t> args = {}, const char* text = nullptr);
+    ACFRESULT addField (const char* kind, AAX_CFieldIndex field, std::vector<int64_t> args = {},
+                        const char* text = nullptr);
 
     ComponentRecord mRecord;
 };
@@ -130,7 +133,8 @@ public:
     ACFRESULT SetProperties (IACFUnknown* properties) override;
     ACFRESULT AddResourceInfo (int32_t resourceType, const char* info) override;
     ACFRESULT AddMeterDescription (AAX_CTypeID meterID, const char* meterName, IACFUnknown* properties) override;
-    ACFRESULT AddControlMIDINode (AAX_CTypeID nodeID, int32_t nodeType, const char* nodeName, uint32_t channelMask) override;
+    ACFRESULT AddControlMIDINode (AAX_CTypeID nodeID, int32_t nodeType, const char* nodeName,
+                                  uint32_t channelMask) override;
 
     const EffectRecord& record() const noexcept { return mRecord; }
 

@@ -37,10 +37,10 @@ struct PropertySnapshot
 // One field-adding call of a component descriptor.
 struct FieldRecord
 {
-    std::string kind;              // "AudioIn", "PrivateData", ...
+    std::string kind; // "AudioIn", "PrivateData", ...
     uint32_t field = 0;
-    std::vector<int64_t> args;     // further numeric arguments, in call order
-    std::string text;              // a name argument, if any
+    std::vector<int64_t> args; // further numeric arguments, in call order
+    std::string text;          // a name argument, if any
 };
 
 struct ProcessProcRecord
@@ -49,7 +49,7 @@ struct ProcessProcRecord
     const void* processProc = nullptr;
     const void* instanceInitProc = nullptr;
     const void* backgroundProc = nullptr;
-    std::string dllFileName;       // offload-chip procedures only
+    std::string dllFileName; // offload-chip procedures only
     std::string processProcSymbol;
     PropertySnapshot properties;
     AAX_CTypeID procID = 0;
@@ -75,7 +75,7 @@ struct EffectRecord
     std::vector<std::string> names;
     std::vector<uint32_t> categories;
     std::vector<std::pair<uint32_t, std::string>> categoryBypassParameters;
-    std::vector<std::pair<const void*, int32_t>> procPtrs;   // pointer, procedure id
+    std::vector<std::pair<const void*, int32_t>> procPtrs; // pointer, procedure id
     std::vector<std::pair<int32_t, std::string>> resources;
     std::vector<MeterRecord> meters;
     std::vector<ComponentRecord> components;

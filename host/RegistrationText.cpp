@@ -74,8 +74,9 @@ std::string describeFields (const ComponentRecord& component)
             bool first = true;
             for (const auto arg : field.args)
             {
-                text += (first ? "" : ",") + (field.kind == "AuxOutputStem" || field.kind == "Meters" ? value (static_cast<int32_t> (arg))
-                                                                                                     : std::to_string (arg));
+                text += (first ? "" : ",")
+                        + (field.kind == "AuxOutputStem" || field.kind == "Meters" ? value (static_cast<int32_t> (arg))
+                                                                                   : std::to_string (arg));
                 first = false;
             }
             if (! field.text.empty())
@@ -92,7 +93,8 @@ std::string describeProperties (const PropertySnapshot& properties)
     for (const auto& [id, v] : properties.values)
     {
         const bool isStemFormat = id == AAX::kProperty_InputStemFormat || id == AAX::kProperty_OutputStemFormat;
-        text += (text.empty() ? "" : " ") + std::to_string (id) + "=" + (isStemFormat ? hex32 (static_cast<uint32_t> (v)) : value (v));
+        text += (text.empty() ? "" : " ") + std::to_string (id) + "="
+                + (isStemFormat ? hex32 (static_cast<uint32_t> (v)) : value (v));
     }
     for (const auto& [id, p] : properties.pointers)
         text += (text.empty() ? "" : " ") + std::to_string (id) + "=" + (p != nullptr ? "<pointer>" : "<null>");
@@ -127,11 +129,13 @@ void printDescription (std::ostream& out, const CollectionRecord& collection)
         {
             const int32_t* in = property (component, 51);
             const int32_t* outFormat = property (component, 52);
-            out << "component " << ++index << ": in " << (in != nullptr ? hex32 (static_cast<uint32_t> (*in)) : "?") << " out "
-                << (outFormat != nullptr ? hex32 (static_cast<uint32_t> (*outFormat)) : "?") << " fields " << describeFields (component);
+            out << "component " << ++index << ": in " << (in != nullptr ? hex32 (static_cast<uint32_t> (*in)) : "?")
+                << " out " << (outFormat != nullptr ? hex32 (static_cast<uint32_t> (*outFormat)) : "?") << " fields "
+                << describeFields (component);
             for (const auto& proc : component.processProcs)
-                out << " | " << (proc.native ? "native" : "offload") << (proc.processProc != nullptr || ! proc.native ? "" : "(null)")
-                    << " properties " << describeProperties (proc.properties);
+                out << " | " << (proc.native ? "native" : "offload")
+                    << (proc.processProc != nullptr || ! proc.native ? "" : "(null)") << " properties "
+                    << describeProperties (proc.properties);
             out << '\n';
         }
     }

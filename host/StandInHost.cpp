@@ -13,8 +13,7 @@ bool hostAnswers (const StandInHost& host, const acfIID& iid)
     return host.config().omittedInterfaces.count (iid) == 0;
 }
 
-StandInHost::StandInHost (HostConfig config)
-    : mConfig (std::move (config))
+StandInHost::StandInHost (HostConfig config) : mConfig (std::move (config))
 {
     registerDescriptionComponents (*this);
     mContext = new HostContext (*this);
@@ -36,13 +35,14 @@ void StandInHost::registerComponent (const acfCLSID& componentID, Creator creato
     mCreators[componentID] = std::move (creator);
 }
 
-ACFRESULT StandInHost::createInstance (const acfCLSID& componentID, IACFUnknown* outer, const acfIID& iid, void** outInterface)
+ACFRESULT StandInHost::createInstance (const acfCLSID& componentID, IACFUnknown* outer, const acfIID& iid,
+                                       void** outInterface)
 {
     if (outInterface == nullptr)
         return ACF_E_POINTER;
     *outInterface = nullptr;
     if (outer != nullptr)
-        return ACF_E_FAIL;   // the host's objects cannot be aggregated
+        return ACF_E_FAIL; // the host's objects cannot be aggregated
     if (mConfig.failingComponents.count (componentID) != 0)
         return ACF_E_FAIL;
 

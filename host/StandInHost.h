@@ -28,14 +28,14 @@ public:
     StandInHost (const StandInHost&) = delete;
     StandInHost& operator= (const StandInHost&) = delete;
 
-    HostConfig& config() noexcept             { return mConfig; }
+    HostConfig& config() noexcept { return mConfig; }
     const HostConfig& config() const noexcept { return mConfig; }
 
     // The host unknown given to the entry points. The host keeps its own reference.
     IACFUnknown* unknown() const noexcept;
 
     // Creates a new object (count 0) for the factory. Run-time objects are added the same way.
-    using Creator = std::function<IACFUnknown* (StandInHost&)>;
+    using Creator = std::function<IACFUnknown*(StandInHost&)>;
     void registerComponent (const acfCLSID& componentID, Creator creator);
 
     // The factory's work: fails for configured or unknown ids, or when the object lacks `iid`.

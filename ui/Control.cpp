@@ -41,8 +41,8 @@ void Control::setHitRectangle (const juce::Rectangle<int>& r)
 void Control::setHitCircle (int centreX, int centreY, int radius)
 {
     const auto cx = limited (centreX), cy = limited (centreY), r = limited (radius);
-    setHitRectangle ({ limited ((std::int64_t) cx - r), limited ((std::int64_t) cy - r),
-                       limited (2 * (std::int64_t) r), limited (2 * (std::int64_t) r) });
+    setHitRectangle ({ limited ((std::int64_t) cx - r), limited ((std::int64_t) cy - r), limited (2 * (std::int64_t) r),
+                       limited (2 * (std::int64_t) r) });
     hitKind = hitCircle;
     circle = { cx, cy, r };
     circleRelative = { cx - controlBounds.getX(), cy - controlBounds.getY(), r };

@@ -10,7 +10,12 @@ class HelpTextVisor;
 class Control
 {
 public:
-    enum HitKind { hitNone = 0, hitRectangle = 1, hitCircle = 2 };
+    enum HitKind
+    {
+        hitNone = 0,
+        hitRectangle = 1,
+        hitCircle = 2
+    };
 
     struct Circle
     {

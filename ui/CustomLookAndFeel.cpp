@@ -113,11 +113,26 @@ juce::Font CustomLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHe
     return namedFont (juce::jmin ((float) buttonHeight * 0.7f, 18.0f));
 }
 
-juce::Font CustomLookAndFeel::getAlertWindowTitleFont() { return namedFont (15.0f); }
-juce::Font CustomLookAndFeel::getAlertWindowMessageFont() { return namedFont (16.0f); }
-juce::Font CustomLookAndFeel::getPopupMenuFont() { return namedFont (16.0f); }
-juce::Font CustomLookAndFeel::getSliderPopupFont (juce::Slider&) { return namedFont (15.0f); }
-juce::Font CustomLookAndFeel::getLabelFont (juce::Label& label) { return label.getFont(); }
+juce::Font CustomLookAndFeel::getAlertWindowTitleFont()
+{
+    return namedFont (15.0f);
+}
+juce::Font CustomLookAndFeel::getAlertWindowMessageFont()
+{
+    return namedFont (16.0f);
+}
+juce::Font CustomLookAndFeel::getPopupMenuFont()
+{
+    return namedFont (16.0f);
+}
+juce::Font CustomLookAndFeel::getSliderPopupFont (juce::Slider&)
+{
+    return namedFont (15.0f);
+}
+juce::Font CustomLookAndFeel::getLabelFont (juce::Label& label)
+{
+    return label.getFont();
+}
 
 //==============================================================================
 float CustomLookAndFeel::buttonEdgeInset (bool connected, bool enabled, bool overOrDown) noexcept
@@ -129,8 +144,8 @@ float CustomLookAndFeel::buttonEdgeInset (bool connected, bool enabled, bool ove
     return overOrDown ? 0.6f : 0.35f;
 }
 
-void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                              bool over, bool down)
+void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool over,
+                                              bool down)
 {
     const auto enabled = button.isEnabled();
     const auto overOrDown = over || down;
@@ -141,8 +156,7 @@ void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const auto right = buttonEdgeInset (button.isConnectedOnRight(), enabled, overOrDown);
     const auto top = buttonEdgeInset (button.isConnectedOnTop(), enabled, overOrDown);
     const auto bottom = buttonEdgeInset (button.isConnectedOnBottom(), enabled, overOrDown);
-    area = { area.getX() + left, area.getY() + top,
-             area.getWidth() - left - right, area.getHeight() - top - bottom };
+    area = { area.getX() + left, area.getY() + top, area.getWidth() - left - right, area.getHeight() - top - bottom };
 
     g.setColour (fill);
     g.fillRoundedRectangle (area, 2.0f);
@@ -161,15 +175,15 @@ void CustomLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
 
     g.setColour (button.findColour (juce::ToggleButton::textColourId).withMultipliedAlpha (enabled ? 1.0f : 0.5f));
     g.setFont (namedFont (fontSize));
-    g.drawFittedText (button.getButtonText(), 5, 0, textWidth, button.getHeight(),
-                      juce::Justification::centredLeft, 10);
+    g.drawFittedText (button.getButtonText(), 5, 0, textWidth, button.getHeight(), juce::Justification::centredLeft,
+                      10);
 
     drawTickBox (g, button, (float) textWidth + 4.0f, (height - tickWidth) * 0.5f, tickWidth, tickWidth,
                  button.getToggleState(), enabled, over, down);
 }
 
-void CustomLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float w,
-                                     float h, bool ticked, bool isEnabled, bool, bool)
+void CustomLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float w, float h,
+                                     bool ticked, bool isEnabled, bool, bool)
 {
     const auto diameter = w * 0.7f;
     const auto top = y + (h - diameter) * 0.5f;
@@ -257,8 +271,8 @@ void CustomLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
     g.setFont (getLabelFont (label));
-    g.drawFittedText (label.getText(), label.getBorderSize().subtractedFrom (bounds), label.getJustificationType(),
-                      1, label.getMinimumHorizontalScale());
+    g.drawFittedText (label.getText(), label.getBorderSize().subtractedFrom (bounds), label.getJustificationType(), 1,
+                      label.getMinimumHorizontalScale());
 }
 
 juce::Label* CustomLookAndFeel::createSliderTextBox (juce::Slider& slider)
@@ -314,8 +328,10 @@ void CustomLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, 
     {
         const auto bx = button.getX(), by = button.getY(), bw = button.getWidth(), bh = button.getHeight();
         juce::Path arrows;
-        arrows.addTriangle (bx + bw * 0.5f, by + bh * 0.25f, bx + bw * 0.3f, by + bh * 0.45f, bx + bw * 0.7f, by + bh * 0.45f);
-        arrows.addTriangle (bx + bw * 0.5f, by + bh * 0.75f, bx + bw * 0.3f, by + bh * 0.55f, bx + bw * 0.7f, by + bh * 0.55f);
+        arrows.addTriangle (bx + bw * 0.5f, by + bh * 0.25f, bx + bw * 0.3f, by + bh * 0.45f, bx + bw * 0.7f,
+                            by + bh * 0.45f);
+        arrows.addTriangle (bx + bw * 0.5f, by + bh * 0.75f, bx + bw * 0.3f, by + bh * 0.55f, bx + bw * 0.7f,
+                            by + bh * 0.55f);
         g.setColour (box.findColour (juce::ComboBox::arrowColourId));
         g.fillPath (arrows);
     }
@@ -335,7 +351,10 @@ void CustomLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent& bu
 }
 
 //==============================================================================
-bool CustomLookAndFeel::areScrollbarButtonsVisible() { return false; }
+bool CustomLookAndFeel::areScrollbarButtonsVisible()
+{
+    return false;
+}
 
 void CustomLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrollbar, int x, int y, int width,
                                        int height, bool isScrollbarVertical, int thumbStartPosition, int thumbSize,
@@ -373,7 +392,8 @@ void CustomLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrol
 
     const auto thumbColour = scrollbar.findColour (juce::ScrollBar::thumbColourId);
     juce::Colour track1, track2;
-    if (scrollbar.isColourSpecified (juce::ScrollBar::trackColourId) || isColourSpecified (juce::ScrollBar::trackColourId))
+    if (scrollbar.isColourSpecified (juce::ScrollBar::trackColourId)
+        || isColourSpecified (juce::ScrollBar::trackColourId))
     {
         track1 = track2 = scrollbar.findColour (juce::ScrollBar::trackColourId);
     }
@@ -397,13 +417,15 @@ void CustomLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrol
         gy2 = (float) y + (float) height;
     }
 
-    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, gx1, gy1, juce::Colour (0x19000000), gx2, gy2, false));
+    g.setGradientFill (
+        juce::ColourGradient (juce::Colours::transparentBlack, gx1, gy1, juce::Colour (0x19000000), gx2, gy2, false));
     g.fillPath (slotPath);
 
     g.setColour (thumbColour);
     g.fillPath (thumbPath);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x10000000), gx1, gy1, juce::Colours::transparentBlack, gx2, gy2, false));
+    g.setGradientFill (
+        juce::ColourGradient (juce::Colour (0x10000000), gx1, gy1, juce::Colours::transparentBlack, gx2, gy2, false));
     {
         juce::Graphics::ScopedSaveState saved (g);
         if (isScrollbarVertical)
@@ -424,6 +446,6 @@ int CustomLookAndFeel::getSliderThumbRadius (juce::Slider& slider)
 
 int CustomLookAndFeel::getSliderPopupPlacement (juce::Slider&)
 {
-    return juce::BubbleComponent::above | juce::BubbleComponent::below
-         | juce::BubbleComponent::left | juce::BubbleComponent::right;
+    return juce::BubbleComponent::above | juce::BubbleComponent::below | juce::BubbleComponent::left
+           | juce::BubbleComponent::right;
 }

@@ -5,8 +5,7 @@
 // The inline help strip: shows the help text of the control under the pointer.
 // Controls push their text into the label when the pointer enters them and arm the
 // timer when it leaves; the strip fades the text out when the timer fires.
-class HelpTextVisor : public juce::Component,
-                      public juce::Timer
+class HelpTextVisor : public juce::Component, public juce::Timer
 {
 public:
     static constexpr int hideDelayMs = 2000;

@@ -4,8 +4,7 @@
 #include "ui/ImagedDrawing.h"
 
 IControl::IControl (int x, int y, int framesInStrip, Imaged* imageSource, HelpTextVisor* helpVisor)
-    : image (imageSource),
-      frames (std::max (1, framesInStrip))
+    : image (imageSource), frames (std::max (1, framesInStrip))
 {
     visor = helpVisor;
 

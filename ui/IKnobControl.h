@@ -5,8 +5,7 @@
 
 // An image-strip knob: a labelled slider that paints the strip frame for its value
 // (frame 0 at the minimum, the last frame at the maximum).
-class IKnobControl : public LabeledSlider,
-                     public IControl
+class IKnobControl : public LabeledSlider, public IControl
 {
 public:
     // The inline help text, not JUCE's tooltip-style help text of a component.

@@ -4,8 +4,7 @@
 
 // A multi-state image switch: each click steps to the next state, shown as the strip
 // frame of the same number.
-class ISwitchControl : public juce::Component,
-                       public IControl
+class ISwitchControl : public juce::Component, public IControl
 {
 public:
     // The inline help text, not JUCE's tooltip-style help text of a component.

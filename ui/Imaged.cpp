@@ -16,8 +16,7 @@ namespace
 constexpr int highestScaleTried = 9;
 } // namespace
 
-Imaged::Imaged (juce::Component* ownerToUse, const juce::String& path)
-    : owner (ownerToUse)
+Imaged::Imaged (juce::Component* ownerToUse, const juce::String& path) : owner (ownerToUse)
 {
     const auto slash = path.lastIndexOfChar ('/');
     name = path.substring (slash + 1);

@@ -33,7 +33,11 @@ public:
     int getBaseWidth() const noexcept { return baseWidth; }
     int getBaseHeight() const noexcept { return baseHeight; }
     bool hasBaseSize() const noexcept { return baseWidth >= 0 && baseHeight >= 0; }
-    void setBaseSize (int width, int height) noexcept { baseWidth = width; baseHeight = height; }
+    void setBaseSize (int width, int height) noexcept
+    {
+        baseWidth = width;
+        baseHeight = height;
+    }
 
     // The prefix for a scale: "x0_" to "x8_", empty outside 0..8.
     static juce::String prefixForScale (float scale);

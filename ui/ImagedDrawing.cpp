@@ -14,6 +14,6 @@ void drawAtLogicalSize (juce::Graphics& g, Imaged& image, juce::Point<int> topLe
     const int w = picture.getWidth();
     const int fh = picture.getHeight() / frames;
     const float inverseScale = 1.0f / (float) std::max (1, image.getScale());
-    g.drawImage (picture, topLeft.x, topLeft.y, (int) ((float) w * inverseScale), (int) ((float) fh * inverseScale),
-                 0, frame * fh, w, fh, false);
+    g.drawImage (picture, topLeft.x, topLeft.y, (int) ((float) w * inverseScale), (int) ((float) fh * inverseScale), 0,
+                 frame * fh, w, fh, false);
 }

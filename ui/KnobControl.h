@@ -5,8 +5,7 @@
 
 // The vector knob: a labelled slider with help text and a hit shape, painted by the
 // slider itself through the look-and-feel the panel gives it.
-class KnobControl : public LabeledSlider,
-                    public Control
+class KnobControl : public LabeledSlider, public Control
 {
 public:
     // The inline help text, not JUCE's tooltip-style help text of a component.

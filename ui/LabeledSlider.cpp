@@ -4,10 +4,7 @@
 
 #include <cmath>
 
-LabeledSlider::LabeledSlider()
-    : animator (&juce::Desktop::getInstance().getAnimator())
-{
-}
+LabeledSlider::LabeledSlider() : animator (&juce::Desktop::getInstance().getAnimator()) {}
 
 LabeledSlider::~LabeledSlider()
 {

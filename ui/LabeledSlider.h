@@ -6,8 +6,7 @@
 // interval or to the nearest entry of a list, and drives a floating value label (a
 // separate label the panel owns) that fades in while the knob moves and hides a
 // moment after the mouse is released; a right click opens the label for typing.
-class LabeledSlider : public juce::Slider,
-                      public juce::Timer
+class LabeledSlider : public juce::Slider, public juce::Timer
 {
 public:
     static constexpr int defaultHideDelayMs = 700;
@@ -32,7 +31,10 @@ public:
     bool isLabelEnabled() const noexcept { return labelEnabled; }
 
     // Sets both the configured and the current right-click editing.
-    void setEditOnRightClickConfigured (bool enabled) noexcept { editOnRightClickConfigured = editOnRightClick = enabled; }
+    void setEditOnRightClickConfigured (bool enabled) noexcept
+    {
+        editOnRightClickConfigured = editOnRightClick = enabled;
+    }
     bool isEditOnRightClickConfigured() const noexcept { return editOnRightClickConfigured; }
     // The current right-click editing (off while the parameter is disabled).
     void setEditOnRightClick (bool enabled) noexcept { editOnRightClick = enabled; }

@@ -34,8 +34,7 @@ juce::PopupMenu MenuControl::buildMenu()
 void MenuControl::showMenu()
 {
     auto menu = buildMenu();
-    auto options = showAtMouse ? juce::PopupMenu::Options()
-                               : juce::PopupMenu::Options().withTargetComponent (this);
+    auto options = showAtMouse ? juce::PopupMenu::Options() : juce::PopupMenu::Options().withTargetComponent (this);
     menu.showMenuAsync (options, juce::ModalCallbackFunction::forComponent (menuCallback, this));
 }
 

@@ -6,8 +6,7 @@
 // chosen one. Items may be markers: "@sep" a separator, "@col" a column break, and
 // "@head <text>" a section header; markers count as positions, so the menu id of an
 // item is its position in the whole list plus 1.
-class MenuControl : public Control,
-                    public juce::Component
+class MenuControl : public Control, public juce::Component
 {
 public:
     // The inline help text, not JUCE's tooltip-style help text of a component.

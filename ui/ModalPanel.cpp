@@ -231,8 +231,8 @@ void ModalPanel::focusDialog()
 {
     if (dialog == nullptr || ! dialog->isShowing())
         return;
-    if (auto* target = keyboardTarget(); target != nullptr && ! target->hasKeyboardFocus (false)
-                                         && ! (target == dialog.get() && holdsFocus()))
+    if (auto* target = keyboardTarget();
+        target != nullptr && ! target->hasKeyboardFocus (false) && ! (target == dialog.get() && holdsFocus()))
         target->grabKeyboardFocus();
 }
 
@@ -273,8 +273,7 @@ bool ModalPanel::keyPressed (const juce::KeyPress& key, juce::Component*)
 }
 
 //==============================================================================
-BasicDialog::BasicDialog()
-    : titleBar (std::make_unique<ModalPanel::TitleBar> ((int) 3.0f, this))
+BasicDialog::BasicDialog() : titleBar (std::make_unique<ModalPanel::TitleBar> ((int) 3.0f, this))
 {
     // Shown, a dialog takes the keyboard itself when it has no text field.
     setWantsKeyboardFocus (true);
@@ -330,8 +329,7 @@ void BasicDialog::closeThroughPanel()
 
 //==============================================================================
 BasicOkCancelDialog::BasicOkCancelDialog()
-    : okButton (std::make_unique<juce::TextButton> ("Ok")),
-      cancelButton (std::make_unique<juce::TextButton> ("Cancel"))
+    : okButton (std::make_unique<juce::TextButton> ("Ok")), cancelButton (std::make_unique<juce::TextButton> ("Cancel"))
 {
     addAndMakeVisible (*okButton);
     addAndMakeVisible (*cancelButton);

@@ -29,9 +29,7 @@ struct DialogLayout
 // dialog, the keyboard belongs to the dialog: its text field when it has one, else
 // the dialog itself. Keyboard focus that lands in the editor behind the overlay goes
 // back to the dialog, and a key that reaches the editor meanwhile goes to the dialog.
-class ModalPanel : public juce::Component,
-                   private juce::FocusChangeListener,
-                   private juce::KeyListener
+class ModalPanel : public juce::Component, private juce::FocusChangeListener, private juce::KeyListener
 {
 public:
     class TitleBar : public juce::Component

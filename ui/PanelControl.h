@@ -3,8 +3,7 @@
 #include "ui/Control.h"
 
 // A plain painted rectangle with help text.
-class PanelControl : public juce::Component,
-                     public Control
+class PanelControl : public juce::Component, public Control
 {
 public:
     // The inline help text, not JUCE's tooltip-style help text of a component.
@@ -13,7 +12,7 @@ public:
 
     PanelControl() = default;
 
-    juce::Colour colour { 0xFF212121 };       // kept for layouts that set it; not painted
+    juce::Colour colour { 0xFF212121 }; // kept for layouts that set it; not painted
     juce::Colour borderColour { 0xFF121212 };
     juce::Colour fillColour { 0xFF212121 };
 

@@ -46,8 +46,7 @@ bool PluginTextEditor::keyPressed (const juce::KeyPress& key)
 
 void PluginTextEditor::focusGained (juce::Component::FocusChangeType cause)
 {
-    if (! moving && ! isOnDesktop() && ! isReadOnly() && isEnabled() && getParentComponent() != nullptr
-        && isReaper())
+    if (! moving && ! isOnDesktop() && ! isReadOnly() && isEnabled() && getParentComponent() != nullptr && isReaper())
     {
         const juce::Component::SafePointer<juce::Component> self (this);
         savedParent = getParentComponent();

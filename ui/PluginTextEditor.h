@@ -36,7 +36,7 @@ private:
     juce::Point<int> savedPosition;
     juce::Component::SafePointer<juce::Component> savedParent;
     float parentScale = 1.0f; // the saved parent's scale on screen, relative to the desktop's
-    bool moving = false; // focus calls that arrive while the field changes windows
+    bool moving = false;      // focus calls that arrive while the field changes windows
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginTextEditor)
 };

@@ -14,14 +14,14 @@ public:
 class RectShapeDrawer : public ShapeDrawer
 {
 public:
-    juce::Rectangle<int> rectangle;   // in the panel's coordinates
+    juce::Rectangle<int> rectangle; // in the panel's coordinates
     bool useFillColour = false;
     juce::Colour fillColour;
     bool useGradient = false;
     juce::ColourGradient gradient;
-    int borderWidth = 0;              // 0: no border
+    int borderWidth = 0; // 0: no border
     juce::Colour borderColour;
-    int cornerSize = 0;               // 0: square corners
+    int cornerSize = 0; // 0: square corners
 
     void draw (juce::Graphics& g) override;
 };

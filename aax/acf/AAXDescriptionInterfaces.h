@@ -9,17 +9,17 @@
 #include "aax/acf/AAXStemFormats.h"
 
 using AAX_CPropertyValue = int32_t;
-using AAX_CTypeID        = uint32_t;
-using AAX_CFieldIndex    = uint32_t;
-using AAX_CBoolean       = uint8_t;
+using AAX_CTypeID = uint32_t;
+using AAX_CFieldIndex = uint32_t;
+using AAX_CBoolean = uint8_t;
 
 class IACFUnknown;
 
 // Procedure pointers that the description hands to the host.
-using AAX_CreateObjectProc      = IACFUnknown* (*)();
-using AAX_CProcessProc          = void (*) (void* const inInstancesBegin[], const void* inInstancesEnd);
-using AAX_CInstanceInitProc     = int32_t (*) (const void* inInstanceContextPtr, int32_t inAction);
-using AAX_CBackgroundProc       = int32_t (*)();
+using AAX_CreateObjectProc = IACFUnknown* (*) ();
+using AAX_CProcessProc = void (*) (void* const inInstancesBegin[], const void* inInstancesEnd);
+using AAX_CInstanceInitProc = int32_t (*) (const void* inInstanceContextPtr, int32_t inAction);
+using AAX_CBackgroundProc = int32_t (*)();
 
 //==============================================================================
 // Host services.
@@ -123,14 +123,15 @@ public:
     virtual ACFRESULT AddPrivateData (AAX_CFieldIndex field, int32_t dataSize, uint32_t options) = 0;
     virtual ACFRESULT AddDmaInstance (AAX_CFieldIndex field, int32_t dmaMode) = 0;
     virtual ACFRESULT AddMeters (AAX_CFieldIndex field, const AAX_CTypeID* meterIDs, uint32_t meterCount) = 0;
-    virtual ACFRESULT AddMIDINode (AAX_CFieldIndex field, int32_t nodeType, const char* nodeName, uint32_t channelMask) = 0;
+    virtual ACFRESULT AddMIDINode (AAX_CFieldIndex field, int32_t nodeType, const char* nodeName,
+                                   uint32_t channelMask) = 0;
     virtual ACFRESULT AddReservedField (AAX_CFieldIndex field, uint32_t fieldType) = 0;
     virtual ACFRESULT AddProcessProc_Native (AAX_CProcessProc processProc, IACFUnknown* properties,
-                                             AAX_CInstanceInitProc instanceInitProc,
-                                             AAX_CBackgroundProc backgroundProc, AAX_CTypeID* outProcID) = 0;
-    virtual ACFRESULT AddProcessProc_TI (const char* dllFileName, const char* processProcSymbol, IACFUnknown* properties,
-                                         const char* instanceInitProcSymbol, const char* backgroundProcSymbol,
-                                         AAX_CTypeID* outProcID) = 0;
+                                             AAX_CInstanceInitProc instanceInitProc, AAX_CBackgroundProc backgroundProc,
+                                             AAX_CTypeID* outProcID) = 0;
+    virtual ACFRESULT AddProcessProc_TI (const char* dllFileName, const char* processProcSymbol,
+                                         IACFUnknown* properties, const char* instanceInitProcSymbol,
+                                         const char* backgroundProcSymbol, AAX_CTypeID* outProcID) = 0;
 
 protected:
     ~IAAXComponentDescriptorV1() = default;
@@ -176,7 +177,8 @@ protected:
 class IAAXEffectDescriptorV2 : public IAAXEffectDescriptorV1
 {
 public:
-    virtual ACFRESULT AddControlMIDINode (AAX_CTypeID nodeID, int32_t nodeType, const char* nodeName, uint32_t channelMask) = 0;
+    virtual ACFRESULT AddControlMIDINode (AAX_CTypeID nodeID, int32_t nodeType, const char* nodeName,
+                                          uint32_t channelMask) = 0;
 
 protected:
     ~IAAXEffectDescriptorV2() = default;
@@ -204,38 +206,38 @@ namespace AAX
 // Properties of a component's property map.
 enum EProperty : uint32_t
 {
-    kProperty_ManufacturerID          = 11,
-    kProperty_ProductID               = 12,
-    kProperty_PlugInID_Native         = 13,
-    kProperty_PlugInID_Offline        = 14,
-    kProperty_PlugInID_TI             = 15,
-    kProperty_NativeProcessProc       = 36,
-    kProperty_NativeInstanceInitProc  = 37,
-    kProperty_NativeBackgroundProc    = 38,
-    kProperty_TIDLLFileName           = 39,
-    kProperty_TIProcessProc           = 40,
-    kProperty_TIInstanceInitProc      = 41,
-    kProperty_TIBackgroundProc        = 42,
-    kProperty_PointerReserved43       = 43,
-    kProperty_InputStemFormat         = 51,
-    kProperty_OutputStemFormat        = 52,
+    kProperty_ManufacturerID = 11,
+    kProperty_ProductID = 12,
+    kProperty_PlugInID_Native = 13,
+    kProperty_PlugInID_Offline = 14,
+    kProperty_PlugInID_TI = 15,
+    kProperty_NativeProcessProc = 36,
+    kProperty_NativeInstanceInitProc = 37,
+    kProperty_NativeBackgroundProc = 38,
+    kProperty_TIDLLFileName = 39,
+    kProperty_TIProcessProc = 40,
+    kProperty_TIInstanceInitProc = 41,
+    kProperty_TIBackgroundProc = 42,
+    kProperty_PointerReserved43 = 43,
+    kProperty_InputStemFormat = 51,
+    kProperty_OutputStemFormat = 52,
     kProperty_NativeAudioBufferLength = 54,
-    kProperty_Flag60                  = 60,
-    kProperty_SideChainMono           = 116,
-    kProperty_MeterType               = 200,
-    kProperty_MeterOrientation        = 201,
-    kProperty_Flag304                 = 304,
-    kProperty_Flag309                 = 309,
-    kProperty_FirstCopied             = 10,
-    kProperty_LastCopied              = 401,
+    kProperty_Flag60 = 60,
+    kProperty_SideChainMono = 116,
+    kProperty_MeterType = 200,
+    kProperty_MeterOrientation = 201,
+    kProperty_Flag304 = 304,
+    kProperty_Flag309 = 309,
+    kProperty_FirstCopied = 10,
+    kProperty_LastCopied = 401,
 };
 
 // Procedure ids of AddProcPtr.
 constexpr int32_t kProcID_EffectParameters = 0;
-constexpr int32_t kProcID_EffectGUI        = 1;
+constexpr int32_t kProcID_EffectGUI = 1;
 
 // Resource types of AddResourceInfo.
-constexpr int32_t kResourceType_PageFile           = 1;
+constexpr int32_t kResourceType_PageFile = 1;
 constexpr int32_t kResourceType_PageFileSearchPath = 2;
 
 // Data-in port type of the parameter packets.
@@ -243,11 +245,11 @@ constexpr int32_t kDataInPortType_Packets = 1;
 
 // A feature's support level that defers the answer to its property map, and
 // the value there that means "supported".
-constexpr int32_t kSupportLevel_ByProperty   = 4;
-constexpr int32_t kStemFormatSupportedValue  = 2;
+constexpr int32_t kSupportLevel_ByProperty = 4;
+constexpr int32_t kStemFormatSupportedValue = 2;
 
 // Trace priorities.
-constexpr int32_t kTracePriority_Critical  = 0x8000000;
+constexpr int32_t kTracePriority_Critical = 0x8000000;
 constexpr int32_t kTracePriority_Important = 0x4000000;
 
 // Assertion type passed with HandleAssertFailure.

@@ -9,19 +9,19 @@
 
 #include <cstddef>
 
-using AAX_CParamID           = const char*;
-using AAX_CSampleRate        = float;
-using AAX_CTransportCounter  = int64_t;
-using AAX_EParameterType     = int32_t;
+using AAX_CParamID = const char*;
+using AAX_CSampleRate = float;
+using AAX_CTransportCounter = int64_t;
+using AAX_EParameterType = int32_t;
 using AAX_EParameterOrientation = int32_t;
-using AAX_EUpdateSource      = int32_t;
-using AAX_EFrameRate         = int32_t;
-using AAX_EFeetFramesRate    = int32_t;
-using AAX_CTargetPlatform    = int32_t;
-using AAX_EPlugInStrings     = int32_t;
-using AAX_EHighlightColor    = int32_t;
+using AAX_EUpdateSource = int32_t;
+using AAX_EFrameRate = int32_t;
+using AAX_EFeetFramesRate = int32_t;
+using AAX_CTargetPlatform = int32_t;
+using AAX_EPlugInStrings = int32_t;
+using AAX_EHighlightColor = int32_t;
 
-class AAX_IParameter;   // the plug-in's parameter object, opaque to the host
+class AAX_IParameter; // the plug-in's parameter object, opaque to the host
 
 // The string interface through which names and texts cross the boundary.
 class AAX_IString
@@ -41,14 +41,14 @@ public:
 // A settings chunk as the host lays it out: a 56-byte header, then fSize data bytes.
 struct AAX_SPlugInChunk
 {
-    int32_t fSize;          // number of data bytes after the header
+    int32_t fSize; // number of data bytes after the header
     int32_t fVersion;
     uint32_t fManID;
     uint32_t fProdID;
     uint32_t fPlugID;
     uint32_t fChunkID;
     char fName[32];
-    char fData[1];          // fSize bytes in the host's allocation
+    char fData[1]; // fSize bytes in the host's allocation
 };
 constexpr uint32_t kPlugInChunkHeaderSize = 56;
 static_assert (offsetof (AAX_SPlugInChunk, fData) == kPlugInChunkHeaderSize, "the chunk header is 56 bytes");
@@ -61,8 +61,18 @@ struct AAX_CMidiPacket
     AAX_CBoolean mIsImmediate;
 };
 
-struct AAX_Point { float vert; float horz; };
-struct AAX_Rect  { float top; float left; float width; float height; };
+struct AAX_Point
+{
+    float vert;
+    float horz;
+};
+struct AAX_Rect
+{
+    float top;
+    float left;
+    float width;
+    float height;
+};
 
 struct AAX_SHybridRenderInfo
 {
@@ -142,10 +152,11 @@ class IAAXPageTableControllerV2 : public IACFUnknown
 public:
     virtual ACFRESULT CopyTableForEffectFromFile (const char* filePath, int32_t filePathEncoding,
                                                   AAX_CPropertyValue manufacturerID, AAX_CPropertyValue productID,
-                                                  AAX_CPropertyValue plugInID, uint32_t tableType, int32_t tablePageSize,
+                                                  AAX_CPropertyValue plugInID, uint32_t tableType,
+                                                  int32_t tablePageSize, IACFUnknown* outTable) const = 0;
+    virtual ACFRESULT CopyTableForLayoutFromFile (const char* filePath, int32_t filePathEncoding,
+                                                  const char* layoutName, uint32_t tableType, int32_t tablePageSize,
                                                   IACFUnknown* outTable) const = 0;
-    virtual ACFRESULT CopyTableForLayoutFromFile (const char* filePath, int32_t filePathEncoding, const char* layoutName,
-                                                  uint32_t tableType, int32_t tablePageSize, IACFUnknown* outTable) const = 0;
 
 protected:
     ~IAAXPageTableControllerV2() = default;
@@ -176,8 +187,8 @@ public:
     virtual ACFRESULT GetNumParametersWithNameVariations (int32_t* outNumParameters) const = 0;
     virtual ACFRESULT GetNameVariationParameterIDAtIndex (int32_t index, AAX_IString* outParameterID) const = 0;
     virtual ACFRESULT GetNumNameVariationsForParameter (AAX_CParamID parameterID, int32_t* outNumVariations) const = 0;
-    virtual ACFRESULT GetParameterNameVariationAtIndex (AAX_CParamID parameterID, int32_t index,
-                                                        AAX_IString* outName, int32_t* outLength) const = 0;
+    virtual ACFRESULT GetParameterNameVariationAtIndex (AAX_CParamID parameterID, int32_t index, AAX_IString* outName,
+                                                        int32_t* outLength) const = 0;
     virtual ACFRESULT GetParameterNameVariationOfLength (AAX_CParamID parameterID, int32_t length,
                                                          AAX_IString* outName) const = 0;
     virtual ACFRESULT ClearParameterNameVariations() = 0;
@@ -267,9 +278,12 @@ protected:
 class IAAXViewContainerV2 : public IAAXViewContainerV1
 {
 public:
-    virtual ACFRESULT HandleMultipleParametersMouseDown (const AAX_CParamID* parameterIDs, uint32_t count, uint32_t modifiers) = 0;
-    virtual ACFRESULT HandleMultipleParametersMouseDrag (const AAX_CParamID* parameterIDs, uint32_t count, uint32_t modifiers) = 0;
-    virtual ACFRESULT HandleMultipleParametersMouseUp (const AAX_CParamID* parameterIDs, uint32_t count, uint32_t modifiers) = 0;
+    virtual ACFRESULT HandleMultipleParametersMouseDown (const AAX_CParamID* parameterIDs, uint32_t count,
+                                                         uint32_t modifiers) = 0;
+    virtual ACFRESULT HandleMultipleParametersMouseDrag (const AAX_CParamID* parameterIDs, uint32_t count,
+                                                         uint32_t modifiers) = 0;
+    virtual ACFRESULT HandleMultipleParametersMouseUp (const AAX_CParamID* parameterIDs, uint32_t count,
+                                                       uint32_t modifiers) = 0;
 
 protected:
     ~IAAXViewContainerV2() = default;
@@ -297,8 +311,10 @@ public:
     virtual ACFRESULT GetParameterIndex (AAX_CParamID id, int32_t* outIndex) const = 0;
     virtual ACFRESULT GetParameterIDFromIndex (int32_t index, AAX_IString* outID) const = 0;
     virtual ACFRESULT GetParameterValueInfo (AAX_CParamID id, int32_t selector, int32_t* outValue) const = 0;
-    virtual ACFRESULT GetParameterValueFromString (AAX_CParamID id, double* outValue, const AAX_IString& text) const = 0;
-    virtual ACFRESULT GetParameterStringFromValue (AAX_CParamID id, double value, AAX_IString* outText, int32_t maxLength) const = 0;
+    virtual ACFRESULT GetParameterValueFromString (AAX_CParamID id, double* outValue,
+                                                   const AAX_IString& text) const = 0;
+    virtual ACFRESULT GetParameterStringFromValue (AAX_CParamID id, double value, AAX_IString* outText,
+                                                   int32_t maxLength) const = 0;
     virtual ACFRESULT GetParameterValueString (AAX_CParamID id, AAX_IString* outText, int32_t maxLength) const = 0;
     virtual ACFRESULT GetParameterNormalizedValue (AAX_CParamID id, double* outValue) const = 0;
     virtual ACFRESULT SetParameterNormalizedValue (AAX_CParamID id, double value) = 0;
@@ -318,7 +334,8 @@ public:
     virtual ACFRESULT CompareActiveChunk (const AAX_SPlugInChunk* chunk, AAX_CBoolean* outIsEqual) const = 0;
     virtual ACFRESULT GetNumberOfChanges (int32_t* outChanges) const = 0;
     virtual ACFRESULT TimerWakeup() = 0;
-    virtual ACFRESULT GetCurveData (AAX_CTypeID curveType, const float* values, uint32_t numValues, float* outValues) const = 0;
+    virtual ACFRESULT GetCurveData (AAX_CTypeID curveType, const float* values, uint32_t numValues,
+                                    float* outValues) const = 0;
     virtual ACFRESULT GetCustomData (AAX_CTypeID dataBlockID, uint32_t size, void* data, uint32_t* outSize) const = 0;
     virtual ACFRESULT SetCustomData (AAX_CTypeID dataBlockID, uint32_t size, const void* data) = 0;
     virtual ACFRESULT DoMIDITransfers() = 0;
@@ -341,9 +358,10 @@ protected:
 class AAX_IACFEffectParameters_V3 : public AAX_IACFEffectParameters_V2
 {
 public:
-    virtual ACFRESULT GetCurveDataMeterIds (AAX_CTypeID curveType, uint32_t* outXMeterID, uint32_t* outYMeterID) const = 0;
-    virtual ACFRESULT GetCurveDataDisplayRange (AAX_CTypeID curveType, float* outXMin, float* outXMax,
-                                                float* outYMin, float* outYMax) const = 0;
+    virtual ACFRESULT GetCurveDataMeterIds (AAX_CTypeID curveType, uint32_t* outXMeterID,
+                                            uint32_t* outYMeterID) const = 0;
+    virtual ACFRESULT GetCurveDataDisplayRange (AAX_CTypeID curveType, float* outXMin, float* outXMax, float* outYMin,
+                                                float* outYMax) const = 0;
 
 protected:
     ~AAX_IACFEffectParameters_V3() = default;

@@ -7,7 +7,7 @@
 
 enum AAX_EViewContainer_Type : int32_t
 {
-    AAX_eViewContainer_Type_NULL    = 0,
+    AAX_eViewContainer_Type_NULL = 0,
     AAX_eViewContainer_Type_XWindow = 1, // GetPtr: the X11 Window id, widened to a pointer
 };
 

@@ -7,19 +7,19 @@
 
 extern "C"
 {
-using ACFStartupProc           = ACFRESULT (*) (IACFUnknown* hostUnknown);
-using ACFRegisterPluginProc    = ACFRESULT (*) (IACFUnknown* hostUnknown, IACFPluginDefinition** outDefinition);
+using ACFStartupProc = ACFRESULT (*) (IACFUnknown* hostUnknown);
+using ACFRegisterPluginProc = ACFRESULT (*) (IACFUnknown* hostUnknown, IACFPluginDefinition** outDefinition);
 using ACFRegisterComponentProc = ACFRESULT (*) (IACFUnknown* hostUnknown, const acfCLSID& componentID,
                                                 IACFComponentDefinition** outDefinition);
-using ACFGetClassFactoryProc   = ACFRESULT (*) (IACFUnknown* hostUnknown, const acfCLSID& classID,
-                                                const acfIID& iid, void** outFactory);
-using ACFCanUnloadNowProc      = ACFRESULT (*) (IACFUnknown* hostUnknown);
-using ACFShutdownProc          = ACFRESULT (*) (IACFUnknown* hostUnknown);
-using ACFGetSDKVersionProc     = ACFRESULT (*) (acfUInt64* outVersion);
+using ACFGetClassFactoryProc = ACFRESULT (*) (IACFUnknown* hostUnknown, const acfCLSID& classID, const acfIID& iid,
+                                              void** outFactory);
+using ACFCanUnloadNowProc = ACFRESULT (*) (IACFUnknown* hostUnknown);
+using ACFShutdownProc = ACFRESULT (*) (IACFUnknown* hostUnknown);
+using ACFGetSDKVersionProc = ACFRESULT (*) (acfUInt64* outVersion);
 }
 
 // The exported names, in the order the host looks them up.
 inline constexpr const char* kACFExportNames[] = {
-    "ACFStartup", "ACFRegisterPlugin", "ACFRegisterComponent", "ACFGetClassFactory",
-    "ACFCanUnloadNow", "ACFShutdown", "ACFGetSDKVersion",
+    "ACFStartup",      "ACFRegisterPlugin", "ACFRegisterComponent", "ACFGetClassFactory",
+    "ACFCanUnloadNow", "ACFShutdown",       "ACFGetSDKVersion",
 };

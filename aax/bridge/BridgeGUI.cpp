@@ -43,7 +43,8 @@ void BridgeGUI::CreateViewContents()
         return;
     // A second window on the same instance gets an editor of its own; the
     // processor's active editor stays the first one.
-    mEditor.reset (processor.getActiveEditor() == nullptr ? processor.createEditorIfNeeded() : processor.createEditor());
+    mEditor.reset (processor.getActiveEditor() == nullptr ? processor.createEditorIfNeeded()
+                                                          : processor.createEditor());
     if (mEditor != nullptr)
         mEditor->setTopLeftPosition (0, 0);
 }

@@ -166,8 +166,8 @@ AAX_Result BridgeProcessor::PreparePlugin()
             processor.releaseResources();
         processor.setRateAndBufferSizeDetails (mSampleRate, kMaxBlockSize);
         processor.prepareToPlay (mSampleRate, kMaxBlockSize);
-        const auto channels = static_cast<size_t> (juce::jmax (processor.getTotalNumInputChannels(),
-                                                               processor.getTotalNumOutputChannels()));
+        const auto channels = static_cast<size_t> (
+            juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()));
         mChannels.assign (channels, nullptr);
         mSliceChannels.assign (channels, nullptr);
         mMidi.ensureSize (2048);
@@ -197,14 +197,16 @@ void BridgeProcessor::AddAudioProcessorParameters()
         auto* parameter = parameters[index];
         const bool isBypass = parameter == mOwnedBypassParameter.get();
         juce::String id = isBypass ? juce::String (kMasterBypassID) : juce::String (static_cast<int> (index));
-        if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter); withID != nullptr && ! isBypass)
+        if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+            withID != nullptr && ! isBypass)
             if (withID->paramID.isNotEmpty())
                 id = withID->paramID;
 
         auto* aaxParameter = new AAX_CParameter<float> (
             id.toRawUTF8(), AAX_CString (cutTo (parameter->getName (kMaxNameLength), kMaxNameLength).toRawUTF8()),
-            static_cast<float> (toPosition (parameter->getDefaultValue())), AAX_CLinearTaperDelegate<float, 0> (0.0f, 1.0f),
-            AAX_CNumberDisplayDelegate<float, 3u, 0u>(), parameter->isAutomatable());
+            static_cast<float> (toPosition (parameter->getDefaultValue())),
+            AAX_CLinearTaperDelegate<float, 0> (0.0f, 1.0f), AAX_CNumberDisplayDelegate<float, 3u, 0u>(),
+            parameter->isAutomatable());
         aaxParameter->AddShortenedName (
             AAX_CString (cutTo (parameter->getName (kShortNameLength), kShortNameLength).toRawUTF8()));
         aaxParameter->SetNumberOfSteps (cappedSteps (parameter->getNumSteps()));
@@ -227,13 +229,15 @@ void BridgeProcessor::AddAudioProcessorParameters()
     }
 }
 
-void BridgeProcessor::SyncParameterAttributes (AAX_IParameter& aaxParameter, const juce::AudioProcessorParameter& parameter)
+void BridgeProcessor::SyncParameterAttributes (AAX_IParameter& aaxParameter,
+                                               const juce::AudioProcessorParameter& parameter)
 {
     const auto name = cutTo (parameter.getName (kMaxNameLength), kMaxNameLength);
     if (aaxParameter.Name().StdString() != name.toStdString())
         aaxParameter.SetName (AAX_CString (name.toRawUTF8()));
 
-    const AAX_EParameterType type = parameter.isDiscrete() ? AAX_eParameterType_Discrete : AAX_eParameterType_Continuous;
+    const AAX_EParameterType type = parameter.isDiscrete() ? AAX_eParameterType_Discrete
+                                                           : AAX_eParameterType_Continuous;
     if (aaxParameter.GetType() != type)
         aaxParameter.SetType (type);
 
@@ -473,8 +477,7 @@ AAX_Result BridgeProcessor::ResetFieldData (AAX_CFieldIndex field, void* data, u
             return AAX_SUCCESS;
         }
         case kMeterTapField: // no meters: null tap pointers
-        default:
-            return AAX_CEffectParameters::ResetFieldData (field, data, dataSize);
+        default: return AAX_CEffectParameters::ResetFieldData (field, data, dataSize);
     }
 }
 
@@ -595,8 +598,9 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> BridgeProcessor::getPosition()
     info.setIsPlaying (transport->IsTransportPlaying (&playing) == AAX_SUCCESS && playing);
 
     int64_t samples = 0;
-    const bool hasSamples = (! info.getIsPlaying() && transport->GetTimelineSelectionStartPosition (&samples) == AAX_SUCCESS)
-                         || transport->GetCurrentNativeSampleLocation (&samples) == AAX_SUCCESS;
+    const bool hasSamples = (! info.getIsPlaying()
+                             && transport->GetTimelineSelectionStartPosition (&samples) == AAX_SUCCESS)
+                            || transport->GetCurrentNativeSampleLocation (&samples) == AAX_SUCCESS;
     if (hasSamples)
     {
         info.setTimeInSamples (samples);
@@ -606,7 +610,7 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> BridgeProcessor::getPosition()
 
     int64_t ticks = 0;
     const bool hasTicks = (info.getIsPlaying() && transport->GetCustomTickPosition (&ticks, samples) == AAX_SUCCESS)
-                       || transport->GetCurrentTickPosition (&ticks) == AAX_SUCCESS;
+                          || transport->GetCurrentTickPosition (&ticks) == AAX_SUCCESS;
     if (hasTicks)
         info.setPpqPosition (static_cast<double> (ticks) / kTicksPerQuarter);
 
@@ -647,8 +651,8 @@ void BridgeProcessor::ProcessCallback (void* const instancesBegin[], const void*
         }
         const bool prepared = context->isPrepared != nullptr && *context->isPrepared != 0;
 
-        (*context->instance)->Process (context->inputChannels, context->outputChannels, *context->bufferLength,
-                                       bypassed, prepared);
+        (*context->instance)
+            ->Process (context->inputChannels, context->outputChannels, *context->bufferLength, bypassed, prepared);
     }
 }
 

@@ -22,19 +22,17 @@ namespace tarnello::aax
 // The algorithm context as the component declares its fields: every field is a pointer.
 struct AlgorithmContext
 {
-    float* const* inputChannels;           // field 0
-    float* const* outputChannels;          // field 1
-    const int32_t* bufferLength;           // field 2
-    const void* bypass;                    // field 3: the bypass packet, a 4-byte float
+    float* const* inputChannels;            // field 0
+    float* const* outputChannels;           // field 1
+    const int32_t* bufferLength;            // field 2
+    const void* bypass;                     // field 3: the bypass packet, a 4-byte float
     class BridgeProcessor* const* instance; // field 4: set by ResetFieldData
-    const int32_t* isPrepared;             // field 5: set by ResetFieldData
-    void* meterTaps;                       // field 6: placeholder
-    void* sideChain;                       // field 7: placeholder
+    const int32_t* isPrepared;              // field 5: set by ResetFieldData
+    void* meterTaps;                        // field 6: placeholder
+    void* sideChain;                        // field 7: placeholder
 };
 
-class BridgeProcessor : public AAX_CEffectParameters,
-                        public juce::AudioPlayHead,
-                        private juce::AudioProcessorListener
+class BridgeProcessor : public AAX_CEffectParameters, public juce::AudioPlayHead, private juce::AudioProcessorListener
 {
 public:
     static constexpr AAX_CTypeID kStateChunkID = 0x6A756365; // 'juce'
@@ -100,7 +98,7 @@ private:
     std::unique_ptr<juce::AudioProcessorParameter> mOwnedBypassParameter;
 
     // Written while the effect initialises, read from any thread afterwards.
-    std::vector<std::string> mParameterIDs;                               // by JUCE index; the bypass last
+    std::vector<std::string> mParameterIDs; // by JUCE index; the bypass last
     std::map<std::string, juce::AudioProcessorParameter*> mParametersByID;
 
     double mSampleRate = 0.0;

@@ -87,7 +87,8 @@ private:
                 if (properties != nullptr)
                 {
                     // The host files first-order ambisonics under the second-order key.
-                    const AAX_EStemFormat key = format == AAX::kStemFormat_Ambisonics1 ? AAX::kStemFormat_Ambisonics2 : format;
+                    const AAX_EStemFormat key = format == AAX::kStemFormat_Ambisonics1 ? AAX::kStemFormat_Ambisonics2
+                                                                                       : format;
                     AAX_CPropertyValue value = 0;
                     if (properties->GetProperty (static_cast<uint32_t> (key), &value))
                         return value == AAX::kStemFormatSupportedValue;
@@ -196,13 +197,14 @@ void DescribeComponent (AAX_VEffectDescriptor& effect, const juce::AudioProcesso
     // design; only a refusal by the host itself is worth telling it about.
     if (result == AAX_ERROR_NULL_OBJECT || result == AAX_ERROR_UNIMPLEMENTED)
         return;
-    AAX_CHostServices::Trace (AAX::kTracePriority_Critical,
-                              "Tarnello: the host refused the process procedure (%d); stem formats 0x%08X / 0x%08X not described",
-                              static_cast<int> (result), static_cast<unsigned> (inputFormat), static_cast<unsigned> (outputFormat));
+    AAX_CHostServices::Trace (
+        AAX::kTracePriority_Critical,
+        "Tarnello: the host refused the process procedure (%d); stem formats 0x%08X / 0x%08X not described",
+        static_cast<int> (result), static_cast<unsigned> (inputFormat), static_cast<unsigned> (outputFormat));
 }
 
-void DescribeComponents (AAX_VEffectDescriptor& effect, juce::AudioProcessor& processor, AAX_VFeatureInfo* stemFormatFeature,
-                         const std::vector<AAX_CTypeID>& meterIDs)
+void DescribeComponents (AAX_VEffectDescriptor& effect, juce::AudioProcessor& processor,
+                         AAX_VFeatureInfo* stemFormatFeature, const std::vector<AAX_CTypeID>& meterIDs)
 {
     StemFormatSupport support (stemFormatFeature);
     std::set<int32_t> nativeIDs;
@@ -231,10 +233,11 @@ void DescribeComponents (AAX_VEffectDescriptor& effect, juce::AudioProcessor& pr
             // The host tells components apart by their native id.
             if (! nativeIDs.insert (nativeID).second)
             {
-                AAX_CHostServices::Trace (AAX::kTracePriority_Critical,
-                                          "Tarnello: plug-in type id 0x%08X repeats; stem formats 0x%08X / 0x%08X not described",
-                                          static_cast<unsigned> (nativeID), static_cast<unsigned> (inputFormat),
-                                          static_cast<unsigned> (outputFormat));
+                AAX_CHostServices::Trace (
+                    AAX::kTracePriority_Critical,
+                    "Tarnello: plug-in type id 0x%08X repeats; stem formats 0x%08X / 0x%08X not described",
+                    static_cast<unsigned> (nativeID), static_cast<unsigned> (inputFormat),
+                    static_cast<unsigned> (outputFormat));
                 continue;
             }
             DescribeComponent (effect, processor, layout, inputFormat, outputFormat, nativeID, offlineID, meterIDs);

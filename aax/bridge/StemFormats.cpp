@@ -25,7 +25,7 @@ juce::AudioChannelSet ChannelSetForStemFormat (AAX_EStemFormat format)
         case AAX::kStemFormat_Ambisonics1: return Set::ambisonic (1);
         case AAX::kStemFormat_Ambisonics2: return Set::ambisonic (2);
         case AAX::kStemFormat_Ambisonics3: return Set::ambisonic (3);
-        default:         return Set::disabled();
+        default: return Set::disabled();
     }
 }
 
@@ -33,15 +33,15 @@ AAX_EStemFormat StemFormatForChannelCount (int channels)
 {
     switch (channels)
     {
-        case 1:  return AAX::kStemFormat_Mono;
-        case 2:  return AAX::kStemFormat_Stereo;
-        case 3:  return AAX::kStemFormat_LCR;
-        case 4:  return AAX::kStemFormat_Quad;
-        case 5:  return AAX::kStemFormat_5_0;
-        case 6:  return AAX::kStemFormat_5_1;
-        case 7:  return AAX::kStemFormat_7_0;
-        case 8:  return AAX::kStemFormat_7_1;
-        case 9:  return AAX::kStemFormat_7_0_2;
+        case 1: return AAX::kStemFormat_Mono;
+        case 2: return AAX::kStemFormat_Stereo;
+        case 3: return AAX::kStemFormat_LCR;
+        case 4: return AAX::kStemFormat_Quad;
+        case 5: return AAX::kStemFormat_5_0;
+        case 6: return AAX::kStemFormat_5_1;
+        case 7: return AAX::kStemFormat_7_0;
+        case 8: return AAX::kStemFormat_7_1;
+        case 9: return AAX::kStemFormat_7_0_2;
         case 10: return AAX::kStemFormat_7_1_2;
         case 16: return AAX::kStemFormat_Ambisonics3;
         default: return AAX::kStemFormat_None;

@@ -39,13 +39,13 @@ TARNELLO_ACF_EXPORT ACFRESULT ACFRegisterPlugin (IACFUnknown* hostUnknown, IACFP
 }
 
 TARNELLO_ACF_EXPORT ACFRESULT ACFRegisterComponent (IACFUnknown* hostUnknown, const acfCLSID& componentID,
-                                                   IACFComponentDefinition** outDefinition)
+                                                    IACFComponentDefinition** outDefinition)
 {
     return Guarded ([&] { return AAX::RegisterComponent (hostUnknown, componentID, outDefinition); });
 }
 
 TARNELLO_ACF_EXPORT ACFRESULT ACFGetClassFactory (IACFUnknown* hostUnknown, const acfCLSID& classID, const acfIID& iid,
-                                                 void** outFactory)
+                                                  void** outFactory)
 {
     return Guarded ([&] { return AAX::GetClassFactory (hostUnknown, classID, iid, outFactory); });
 }

@@ -31,9 +31,9 @@ void SetAAXHostServices (AAX_VHostServices* services) noexcept;
 } // namespace AAX_CHostServices
 
 // Assertion site: reports the condition's text with this file and line.
-#define AAX_ASSERT(condition)                                                                       \
-    do                                                                                              \
-    {                                                                                               \
-        if (! (condition))                                                                          \
+#define AAX_ASSERT(condition)                                                                                 \
+    do                                                                                                        \
+    {                                                                                                         \
+        if (! (condition))                                                                                    \
             AAX_CHostServices::HandleAssertFailure (__FILE__, __LINE__, #condition, AAX::kAssertType_Plugin); \
     } while (false)

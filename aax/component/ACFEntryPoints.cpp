@@ -1,11 +1,11 @@
 #include "aax/component/ACFEntryPoints.h"
 
 #include "aax/component/AAX_CHostServices.h"
-#include "aax/results/AAX_CheckedResult.h"
-#include "aax/results/AAX_Exception.h"
-#include "aax/description/AAX_VCollection.h"
 #include "aax/component/AAX_VHostServices.h"
 #include "aax/component/CACFUnknown.h"
+#include "aax/description/AAX_VCollection.h"
+#include "aax/results/AAX_CheckedResult.h"
+#include "aax/results/AAX_Exception.h"
 
 #include "aax/acf/AAXIDs.h"
 

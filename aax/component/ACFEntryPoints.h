@@ -19,7 +19,8 @@ using DescribeFunction = AAX_Result (*) (AAX_VCollection& collection);
 
 ACFRESULT Startup (IACFUnknown* hostUnknown);
 ACFRESULT RegisterPlugin (IACFUnknown* hostUnknown, IACFPluginDefinition** outDefinition, DescribeFunction describe);
-ACFRESULT RegisterComponent (IACFUnknown* hostUnknown, const acfCLSID& componentID, IACFComponentDefinition** outDefinition);
+ACFRESULT RegisterComponent (IACFUnknown* hostUnknown, const acfCLSID& componentID,
+                             IACFComponentDefinition** outDefinition);
 ACFRESULT GetClassFactory (IACFUnknown* hostUnknown, const acfCLSID& classID, const acfIID& iid, void** outFactory);
 ACFRESULT CanUnloadNow (IACFUnknown* hostUnknown);
 ACFRESULT Shutdown (IACFUnknown* hostUnknown);

@@ -74,7 +74,7 @@ public:
             old->Release();
     }
 
-    Interface* get() const noexcept        { return mPtr; }
+    Interface* get() const noexcept { return mPtr; }
     Interface* operator->() const noexcept { return mPtr; }
     explicit operator bool() const noexcept { return mPtr != nullptr; }
 

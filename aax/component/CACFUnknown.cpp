@@ -17,9 +17,7 @@ acfUInt32 CACFUnknown::PrivateUnknown::Release()
     return mOwner->InternalRelease();
 }
 
-CACFUnknown::CACFUnknown()
-    : mOuterUnknown (&mPrivateUnknown),
-      mPrivateUnknown (this)
+CACFUnknown::CACFUnknown() : mOuterUnknown (&mPrivateUnknown), mPrivateUnknown (this)
 {
     m_ActiveObjects.fetch_add (1);
 }
@@ -34,9 +32,7 @@ ACFRESULT CACFUnknown::InitializeInstance (IACFUnknown*)
     return ACF_OK;
 }
 
-void CACFUnknown::FinalRelease()
-{
-}
+void CACFUnknown::FinalRelease() {}
 
 void CACFUnknown::ReclaimMemory()
 {

@@ -42,8 +42,8 @@ public:
     virtual acfUInt32 InternalRelease();
 
     IACFUnknown* GetOuterUnknown() const noexcept { return mOuterUnknown; }
-    IACFUnknown* GetPrivateUnknown() noexcept     { return &mPrivateUnknown; }
-    acfUInt32 ReferenceCount() const noexcept     { return mRefCount.load(); }
+    IACFUnknown* GetPrivateUnknown() noexcept { return &mPrivateUnknown; }
+    acfUInt32 ReferenceCount() const noexcept { return mRefCount.load(); }
 
     // Live CACFUnknown objects in this bundle; 0 means it may be unloaded.
     static int32_t ActiveObjects() noexcept { return m_ActiveObjects.load(); }
@@ -58,10 +58,16 @@ private:
 
 // The public IACFUnknown face of an object derived from an interface and
 // CACFUnknown: all three calls go to the controlling (outer) unknown.
-#define ACF_FORWARD_UNKNOWN_TO_OUTER                                                              \
-    ACFRESULT QueryInterface (const acfIID& iid, void** outInterface) override                    \
-    {                                                                                              \
-        return GetOuterUnknown()->QueryInterface (iid, outInterface);                              \
-    }                                                                                              \
-    acfUInt32 AddRef() override { return GetOuterUnknown()->AddRef(); }                            \
-    acfUInt32 Release() override { return GetOuterUnknown()->Release(); }
+#define ACF_FORWARD_UNKNOWN_TO_OUTER                                           \
+    ACFRESULT QueryInterface (const acfIID& iid, void** outInterface) override \
+    {                                                                          \
+        return GetOuterUnknown()->QueryInterface (iid, outInterface);          \
+    }                                                                          \
+    acfUInt32 AddRef() override                                                \
+    {                                                                          \
+        return GetOuterUnknown()->AddRef();                                    \
+    }                                                                          \
+    acfUInt32 Release() override                                               \
+    {                                                                          \
+        return GetOuterUnknown()->Release();                                   \
+    }

@@ -5,8 +5,7 @@
 #include "aax/description/AAX_VPropertyMap.h"
 
 AAX_VCollection::AAX_VCollection (IACFUnknown* hostUnknown)
-    : mHostUnknown (ACFPtr<IACFUnknown>::retain (hostUnknown)),
-      mDescriptionHost (hostUnknown)
+    : mHostUnknown (ACFPtr<IACFUnknown>::retain (hostUnknown)), mDescriptionHost (hostUnknown)
 {
     auto factory = AAX::QueryHostFactory (hostUnknown);
     if (factory)

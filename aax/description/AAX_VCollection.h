@@ -3,8 +3,8 @@
 #pragma once
 
 #include "aax/component/ACFPtr.h"
-#include "aax/results/AAX_Errors.h"
 #include "aax/description/AAX_VDescriptionHost.h"
+#include "aax/results/AAX_Errors.h"
 
 #include "aax/acf/AAXDescriptionInterfaces.h"
 

@@ -20,18 +20,39 @@ AAX_VComponentDescriptor::AAX_VComponentDescriptor (IACFUnknown* hostUnknown)
 // Maps go before the host interfaces, then the interfaces newest first.
 AAX_VComponentDescriptor::~AAX_VComponentDescriptor() = default;
 
-#define AAX_FORWARD_V1(call)                  \
-    if (! mComponentDescriptorV1)             \
-        return AAX_ERROR_NULL_OBJECT;         \
+#define AAX_FORWARD_V1(call)          \
+    if (! mComponentDescriptorV1)     \
+        return AAX_ERROR_NULL_OBJECT; \
     return mComponentDescriptorV1->call
 
-AAX_Result AAX_VComponentDescriptor::Clear()                                   { AAX_FORWARD_V1 (Clear()); }
-AAX_Result AAX_VComponentDescriptor::AddAudioIn (AAX_CFieldIndex field)           { AAX_FORWARD_V1 (AddAudioIn (field)); }
-AAX_Result AAX_VComponentDescriptor::AddAudioOut (AAX_CFieldIndex field)          { AAX_FORWARD_V1 (AddAudioOut (field)); }
-AAX_Result AAX_VComponentDescriptor::AddAudioBufferLength (AAX_CFieldIndex field) { AAX_FORWARD_V1 (AddAudioBufferLength (field)); }
-AAX_Result AAX_VComponentDescriptor::AddSampleRate (AAX_CFieldIndex field)        { AAX_FORWARD_V1 (AddSampleRate (field)); }
-AAX_Result AAX_VComponentDescriptor::AddClock (AAX_CFieldIndex field)             { AAX_FORWARD_V1 (AddClock (field)); }
-AAX_Result AAX_VComponentDescriptor::AddSideChainIn (AAX_CFieldIndex field)       { AAX_FORWARD_V1 (AddSideChainIn (field)); }
+AAX_Result AAX_VComponentDescriptor::Clear()
+{
+    AAX_FORWARD_V1 (Clear());
+}
+AAX_Result AAX_VComponentDescriptor::AddAudioIn (AAX_CFieldIndex field)
+{
+    AAX_FORWARD_V1 (AddAudioIn (field));
+}
+AAX_Result AAX_VComponentDescriptor::AddAudioOut (AAX_CFieldIndex field)
+{
+    AAX_FORWARD_V1 (AddAudioOut (field));
+}
+AAX_Result AAX_VComponentDescriptor::AddAudioBufferLength (AAX_CFieldIndex field)
+{
+    AAX_FORWARD_V1 (AddAudioBufferLength (field));
+}
+AAX_Result AAX_VComponentDescriptor::AddSampleRate (AAX_CFieldIndex field)
+{
+    AAX_FORWARD_V1 (AddSampleRate (field));
+}
+AAX_Result AAX_VComponentDescriptor::AddClock (AAX_CFieldIndex field)
+{
+    AAX_FORWARD_V1 (AddClock (field));
+}
+AAX_Result AAX_VComponentDescriptor::AddSideChainIn (AAX_CFieldIndex field)
+{
+    AAX_FORWARD_V1 (AddSideChainIn (field));
+}
 
 AAX_Result AAX_VComponentDescriptor::AddDataInPort (AAX_CFieldIndex field, uint32_t packetSize, int32_t portType)
 {
@@ -65,7 +86,8 @@ AAX_Result AAX_VComponentDescriptor::AddMeters (AAX_CFieldIndex field, const AAX
     AAX_FORWARD_V1 (AddMeters (field, meterIDs, meterCount));
 }
 
-AAX_Result AAX_VComponentDescriptor::AddMIDINode (AAX_CFieldIndex field, int32_t nodeType, const char* nodeName, uint32_t channelMask)
+AAX_Result AAX_VComponentDescriptor::AddMIDINode (AAX_CFieldIndex field, int32_t nodeType, const char* nodeName,
+                                                  uint32_t channelMask)
 {
     AAX_FORWARD_V1 (AddMIDINode (field, nodeType, nodeName, channelMask));
 }
@@ -105,7 +127,8 @@ AAX_VPropertyMap* AAX_VComponentDescriptor::DuplicatePropertyMap (const AAX_VPro
     return copy;
 }
 
-AAX_Result AAX_VComponentDescriptor::AddProcessProc_Native (AAX_CProcessProc processProc, const AAX_VPropertyMap* properties,
+AAX_Result AAX_VComponentDescriptor::AddProcessProc_Native (AAX_CProcessProc processProc,
+                                                            const AAX_VPropertyMap* properties,
                                                             AAX_CInstanceInitProc instanceInitProc,
                                                             AAX_CBackgroundProc backgroundProc, AAX_CTypeID* outProcID)
 {
@@ -119,18 +142,21 @@ AAX_Result AAX_VComponentDescriptor::AddProcessProc_Native (AAX_CProcessProc pro
 }
 
 AAX_Result AAX_VComponentDescriptor::AddProcessProc_TI (const char* dllFileName, const char* processProcSymbol,
-                                                        const AAX_VPropertyMap* properties, const char* instanceInitProcSymbol,
+                                                        const AAX_VPropertyMap* properties,
+                                                        const char* instanceInitProcSymbol,
                                                         const char* backgroundProcSymbol, AAX_CTypeID* outProcID)
 {
     if (! mComponentDescriptorV1)
         return AAX_ERROR_NULL_OBJECT;
     if (dllFileName == nullptr || processProcSymbol == nullptr)
         return AAX_ERROR_NULL_ARGUMENT;
-    return mComponentDescriptorV1->AddProcessProc_TI (dllFileName, processProcSymbol, AAX_PropertyMapUnknown (properties),
-                                                      instanceInitProcSymbol, backgroundProcSymbol, outProcID);
+    return mComponentDescriptorV1->AddProcessProc_TI (dllFileName, processProcSymbol,
+                                                      AAX_PropertyMapUnknown (properties), instanceInitProcSymbol,
+                                                      backgroundProcSymbol, outProcID);
 }
 
-AAX_Result AAX_VComponentDescriptor::AddProcessProc (const AAX_VPropertyMap* properties, AAX_CTypeID* outProcIDs, int32_t procIDsSize)
+AAX_Result AAX_VComponentDescriptor::AddProcessProc (const AAX_VPropertyMap* properties, AAX_CTypeID* outProcIDs,
+                                                     int32_t procIDsSize)
 {
     if (mComponentDescriptorV3)
         return mComponentDescriptorV3->AddProcessProc (AAX_PropertyMapUnknown (properties), outProcIDs, procIDsSize);
@@ -151,12 +177,14 @@ AAX_Result AAX_VComponentDescriptor::AddProcessProcsWithoutVersion3 (const AAX_V
     AAX_Result result = AAX_SUCCESS;
     AAX_CPropertyValue value = 0;
 
-    if (properties.GetProperty (AAX::kProperty_PlugInID_Native, &value) || properties.GetProperty (AAX::kProperty_PlugInID_Offline, &value))
+    if (properties.GetProperty (AAX::kProperty_PlugInID_Native, &value)
+        || properties.GetProperty (AAX::kProperty_PlugInID_Offline, &value))
     {
         const void* processProc = nullptr;
         const void* instanceInitProc = nullptr;
         const void* backgroundProc = nullptr;
-        const bool hasProcessProc = pointerProperty (AAX::kProperty_NativeProcessProc, processProc) && processProc != nullptr;
+        const bool hasProcessProc = pointerProperty (AAX::kProperty_NativeProcessProc, processProc)
+                                    && processProc != nullptr;
         pointerProperty (AAX::kProperty_NativeInstanceInitProc, instanceInitProc);
         pointerProperty (AAX::kProperty_NativeBackgroundProc, backgroundProc);
 
@@ -164,8 +192,9 @@ AAX_Result AAX_VComponentDescriptor::AddProcessProcsWithoutVersion3 (const AAX_V
         {
             // Registering the native types with a null procedure would hand the host
             // a component it cannot run: it is refused instead.
-            AAX_CHostServices::Trace (AAX::kTracePriority_Critical,
-                                      "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_NativeProcessProc");
+            AAX_CHostServices::Trace (
+                AAX::kTracePriority_Critical,
+                "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_NativeProcessProc");
             result = AAX_ERROR_PROPERTY_UNDEFINED;
         }
         else
@@ -177,18 +206,21 @@ AAX_Result AAX_VComponentDescriptor::AddProcessProcsWithoutVersion3 (const AAX_V
                 if (duplicate != nullptr)
                 {
                     AAX_CPropertyValue bufferLength = 0;
-                    const AAX_CBoolean gotPropertySuccess = duplicate->GetProperty (AAX::kProperty_NativeAudioBufferLength, &bufferLength);
+                    const AAX_CBoolean gotPropertySuccess =
+                        duplicate->GetProperty (AAX::kProperty_NativeAudioBufferLength, &bufferLength);
                     AAX_ASSERT (0 != gotPropertySuccess);
-                    const AAX_Result removeNativeAudioBufferLengthResult = duplicate->RemoveProperty (AAX::kProperty_NativeAudioBufferLength);
+                    const AAX_Result removeNativeAudioBufferLengthResult = duplicate->RemoveProperty (
+                        AAX::kProperty_NativeAudioBufferLength);
                     AAX_ASSERT (AAX_SUCCESS == removeNativeAudioBufferLengthResult);
                     nativeProperties = duplicate;
                 }
             }
 
             AAX_CTypeID procID = 0;
-            result = AddProcessProc_Native (reinterpret_cast<AAX_CProcessProc> (const_cast<void*> (processProc)), nativeProperties,
-                                            reinterpret_cast<AAX_CInstanceInitProc> (const_cast<void*> (instanceInitProc)),
-                                            reinterpret_cast<AAX_CBackgroundProc> (const_cast<void*> (backgroundProc)), &procID);
+            result = AddProcessProc_Native (
+                reinterpret_cast<AAX_CProcessProc> (const_cast<void*> (processProc)), nativeProperties,
+                reinterpret_cast<AAX_CInstanceInitProc> (const_cast<void*> (instanceInitProc)),
+                reinterpret_cast<AAX_CBackgroundProc> (const_cast<void*> (backgroundProc)), &procID);
             if (result == AAX_SUCCESS)
                 procIDs.push_back (procID);
         }
@@ -200,16 +232,20 @@ AAX_Result AAX_VComponentDescriptor::AddProcessProcsWithoutVersion3 (const AAX_V
         const void* processProcName = nullptr;
         const void* instanceInitProcName = nullptr;
         const void* backgroundProcName = nullptr;
-        const bool hasDllFileName = pointerProperty (AAX::kProperty_TIDLLFileName, dllFileName) && dllFileName != nullptr;
-        const bool hasProcessProcName = pointerProperty (AAX::kProperty_TIProcessProc, processProcName) && processProcName != nullptr;
+        const bool hasDllFileName = pointerProperty (AAX::kProperty_TIDLLFileName, dllFileName)
+                                    && dllFileName != nullptr;
+        const bool hasProcessProcName = pointerProperty (AAX::kProperty_TIProcessProc, processProcName)
+                                        && processProcName != nullptr;
         pointerProperty (AAX::kProperty_TIInstanceInitProc, instanceInitProcName);
         pointerProperty (AAX::kProperty_TIBackgroundProc, backgroundProcName);
         if (! hasDllFileName)
-            AAX_CHostServices::Trace (AAX::kTracePriority_Critical,
-                                      "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_TIDLLFileName");
+            AAX_CHostServices::Trace (
+                AAX::kTracePriority_Critical,
+                "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_TIDLLFileName");
         if (! hasProcessProcName)
-            AAX_CHostServices::Trace (AAX::kTracePriority_Critical,
-                                      "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_TIProcessProc");
+            AAX_CHostServices::Trace (
+                AAX::kTracePriority_Critical,
+                "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_TIProcessProc");
 
         // As with the native procedure: no component without the code that runs it.
         if (! hasDllFileName || ! hasProcessProcName)
@@ -219,8 +255,10 @@ AAX_Result AAX_VComponentDescriptor::AddProcessProcsWithoutVersion3 (const AAX_V
         else
         {
             AAX_CTypeID procID = 0;
-            result = AddProcessProc_TI (static_cast<const char*> (dllFileName), static_cast<const char*> (processProcName), &properties,
-                                        static_cast<const char*> (instanceInitProcName), static_cast<const char*> (backgroundProcName), &procID);
+            result = AddProcessProc_TI (static_cast<const char*> (dllFileName),
+                                        static_cast<const char*> (processProcName), &properties,
+                                        static_cast<const char*> (instanceInitProcName),
+                                        static_cast<const char*> (backgroundProcName), &procID);
             if (result == AAX_SUCCESS)
                 procIDs.push_back (procID);
         }

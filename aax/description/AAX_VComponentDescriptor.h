@@ -36,7 +36,8 @@ public:
     virtual AAX_Result AddTemporaryData (AAX_CFieldIndex field, uint32_t dataElementSize);
     virtual AAX_Result AddDmaInstance (AAX_CFieldIndex field, int32_t dmaMode);
     virtual AAX_Result AddMeters (AAX_CFieldIndex field, const AAX_CTypeID* meterIDs, uint32_t meterCount);
-    virtual AAX_Result AddMIDINode (AAX_CFieldIndex field, int32_t nodeType, const char* nodeName, uint32_t channelMask);
+    virtual AAX_Result AddMIDINode (AAX_CFieldIndex field, int32_t nodeType, const char* nodeName,
+                                    uint32_t channelMask);
     virtual AAX_Result AddReservedField (AAX_CFieldIndex field, uint32_t fieldType);
     // A map owned by this descriptor, or null when the host gives none.
     virtual AAX_VPropertyMap* NewPropertyMap();
@@ -46,7 +47,8 @@ public:
                                               AAX_CBackgroundProc backgroundProc = nullptr,
                                               AAX_CTypeID* outProcID = nullptr);
     virtual AAX_Result AddProcessProc_TI (const char* dllFileName, const char* processProcSymbol,
-                                          const AAX_VPropertyMap* properties, const char* instanceInitProcSymbol = nullptr,
+                                          const AAX_VPropertyMap* properties,
+                                          const char* instanceInitProcSymbol = nullptr,
                                           const char* backgroundProcSymbol = nullptr, AAX_CTypeID* outProcID = nullptr);
     // Registers the procedures the map names; ids go to outProcIDs followed by a 0.
     virtual AAX_Result AddProcessProc (const AAX_VPropertyMap* properties, AAX_CTypeID* outProcIDs = nullptr,
@@ -56,7 +58,8 @@ public:
     IACFUnknown* GetIUnknown() const noexcept { return mComponentDescriptorV1.get(); }
 
 private:
-    AAX_Result AddProcessProcsWithoutVersion3 (const AAX_VPropertyMap& properties, AAX_CTypeID* outProcIDs, int32_t procIDsSize);
+    AAX_Result AddProcessProcsWithoutVersion3 (const AAX_VPropertyMap& properties, AAX_CTypeID* outProcIDs,
+                                               int32_t procIDsSize);
 
     ACFPtr<IACFUnknown> mHostUnknown;
     ACFPtr<IAAXComponentDescriptorV1> mComponentDescriptorV1;

@@ -2,8 +2,7 @@
 
 #include "aax/description/AAX_VPropertyMap.h"
 
-AAX_VFeatureInfo::AAX_VFeatureInfo (const acfUID& featureID, IACFUnknown* featureInfoUnknown)
-    : mFeatureID (featureID)
+AAX_VFeatureInfo::AAX_VFeatureInfo (const acfUID& featureID, IACFUnknown* featureInfoUnknown) : mFeatureID (featureID)
 {
     mFeatureInfo.query (featureInfoUnknown, IID_IAAXFeatureInfoV1);
 }

@@ -82,14 +82,16 @@ AAX_Result AAX_VEffectDescriptor::AddResourceInfo (int32_t resourceType, const c
     return mEffectDescriptorV1->AddResourceInfo (resourceType, info);
 }
 
-AAX_Result AAX_VEffectDescriptor::AddMeterDescription (AAX_CTypeID meterID, const char* meterName, AAX_VPropertyMap* properties)
+AAX_Result AAX_VEffectDescriptor::AddMeterDescription (AAX_CTypeID meterID, const char* meterName,
+                                                       AAX_VPropertyMap* properties)
 {
     if (! mEffectDescriptorV1)
         return AAX_ERROR_NULL_OBJECT;
     return mEffectDescriptorV1->AddMeterDescription (meterID, meterName, AAX_PropertyMapUnknown (properties));
 }
 
-AAX_Result AAX_VEffectDescriptor::AddControlMIDINode (AAX_CTypeID nodeID, int32_t nodeType, const char* nodeName, uint32_t channelMask)
+AAX_Result AAX_VEffectDescriptor::AddControlMIDINode (AAX_CTypeID nodeID, int32_t nodeType, const char* nodeName,
+                                                      uint32_t channelMask)
 {
     if (! mEffectDescriptorV2)
         return AAX_ERROR_UNIMPLEMENTED;

@@ -36,7 +36,8 @@ public:
     virtual AAX_Result SetProperties (AAX_VPropertyMap* properties);
     virtual AAX_Result AddResourceInfo (int32_t resourceType, const char* info);
     virtual AAX_Result AddMeterDescription (AAX_CTypeID meterID, const char* meterName, AAX_VPropertyMap* properties);
-    virtual AAX_Result AddControlMIDINode (AAX_CTypeID nodeID, int32_t nodeType, const char* nodeName, uint32_t channelMask);
+    virtual AAX_Result AddControlMIDINode (AAX_CTypeID nodeID, int32_t nodeType, const char* nodeName,
+                                           uint32_t channelMask);
 
     // What is passed to the host for this descriptor.
     IACFUnknown* GetIUnknown() const noexcept { return mEffectDescriptorV1.get(); }

@@ -49,7 +49,8 @@ AAX_VPropertyMap::~AAX_VPropertyMap() = default;
 
 void AAX_VPropertyMap::FindDescriptionHost (IACFUnknown* hostUnknown, IACFUnknown* factory)
 {
-    IACFUnknown* const candidates[] = { hostUnknown, factory, mPropertyMapV1.get(), mPropertyMapV2.get(), mPropertyMapV3.get() };
+    IACFUnknown* const candidates[] = { hostUnknown, factory, mPropertyMapV1.get(), mPropertyMapV2.get(),
+                                        mPropertyMapV3.get() };
     for (auto* candidate : candidates)
     {
         if (candidate == nullptr)

@@ -176,8 +176,7 @@ void AAX_CChunkDataParser::LoadChunk (const AAX_SPlugInChunk* chunk)
                 offset = alignUp4 (textEnd + 1);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
         mDataValues.push_back (std::move (entry));
     }
@@ -279,15 +278,9 @@ AAX_Result AAX_CChunkDataParser::GetChunkData (AAX_SPlugInChunk* chunk, uint64_t
                 writeBigEndian (field, bits, 8);
                 break;
             }
-            case kDataType_Int16:
-                writeBigEndian (field, static_cast<uint64_t> (value.mIntValue), 2);
-                break;
-            case kDataType_String:
-                std::memcpy (field, value.mStringValue.Get(), value.mStringValue.Length());
-                break;
-            default:
-                writeBigEndian (field, static_cast<uint64_t> (value.mIntValue), 4);
-                break;
+            case kDataType_Int16: writeBigEndian (field, static_cast<uint64_t> (value.mIntValue), 2); break;
+            case kDataType_String: std::memcpy (field, value.mStringValue.Get(), value.mStringValue.Length()); break;
+            default: writeBigEndian (field, static_cast<uint64_t> (value.mIntValue), 4); break;
         }
         offset += entryWidth (value);
     }

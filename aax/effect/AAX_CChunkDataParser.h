@@ -21,20 +21,20 @@ public:
     enum EDataType : int32_t
     {
         kDataType_Unknown = 0,
-        kDataType_Float   = 1,
-        kDataType_Int32   = 2,
-        kDataType_Double  = 3,
-        kDataType_Int16   = 4,
-        kDataType_String  = 5,
+        kDataType_Float = 1,
+        kDataType_Int32 = 2,
+        kDataType_Double = 3,
+        kDataType_Int16 = 4,
+        kDataType_String = 5,
     };
 
     struct DataValue
     {
         int32_t mDataType = kDataType_Unknown;
-        AAX_CString mDataName;          // the identifier, without its prefix
-        double mDoubleValue = 0.0;      // type 3
-        int64_t mIntValue = 0;          // types 1 (the float's bits), 2 and 4
-        AAX_CString mStringValue;       // type 5
+        AAX_CString mDataName;     // the identifier, without its prefix
+        double mDoubleValue = 0.0; // type 3
+        int64_t mIntValue = 0;     // types 1 (the float's bits), 2 and 4
+        AAX_CString mStringValue;  // type 5
     };
 
     static constexpr uint32_t kMagic = 0x01010101;

@@ -4,11 +4,11 @@
 // native view (CreateViewContainer) and takes it out again (DeleteViewContainer).
 #pragma once
 
+#include "aax/component/ACFPtr.h"
 #include "aax/effect/AAX_IEffectGUI.h"
 #include "aax/runtime/AAX_VController.h"
 #include "aax/runtime/AAX_VTransport.h"
 #include "aax/runtime/AAX_VViewContainer.h"
-#include "aax/component/ACFPtr.h"
 
 #include <memory>
 

@@ -28,7 +28,15 @@ double clampPosition (double value) noexcept
     return std::max (0.0, std::min (1.0, value));
 }
 
-enum class ValueForm { None, Float, Int32, Bool, Double, String };
+enum class ValueForm
+{
+    None,
+    Float,
+    Int32,
+    Bool,
+    Double,
+    String
+};
 
 // A parameter's own value form, tried in the fixed order float, int32, bool, double, string.
 ValueForm valueFormOf (const AAX_IParameter& parameter, float& f, int32_t& i, bool& b, double& d, AAX_CString& s)
@@ -215,7 +223,8 @@ AAX_Result AAX_CEffectParameters::GetParameterNameOfLength (AAX_CParamID id, AAX
         start = end + 1;
     }
     for (const auto& line : lines)
-        if (length >= 0 && line.size() <= static_cast<size_t> (length) && (best == nullptr || line.size() > best->size()))
+        if (length >= 0 && line.size() <= static_cast<size_t> (length)
+            && (best == nullptr || line.size() > best->size()))
             best = &line;
 
     if (best != nullptr)
@@ -497,12 +506,12 @@ void AAX_CEffectParameters::BuildChunkData() const
         AAX_CString s;
         switch (valueFormOf (*parameter, f, n, b, d, s))
         {
-            case ValueForm::Float:  mChunkParser.AddDouble (parameter->Identifier(), static_cast<double> (f)); break;
-            case ValueForm::Int32:  mChunkParser.AddInt32 (parameter->Identifier(), n); break;
-            case ValueForm::Bool:   mChunkParser.AddInt32 (parameter->Identifier(), b ? 1 : 0); break;
+            case ValueForm::Float: mChunkParser.AddDouble (parameter->Identifier(), static_cast<double> (f)); break;
+            case ValueForm::Int32: mChunkParser.AddInt32 (parameter->Identifier(), n); break;
+            case ValueForm::Bool: mChunkParser.AddInt32 (parameter->Identifier(), b ? 1 : 0); break;
             case ValueForm::Double: mChunkParser.AddDouble (parameter->Identifier(), d); break;
             case ValueForm::String: mChunkParser.AddString (parameter->Identifier(), s.Get()); break;
-            case ValueForm::None:   break;
+            case ValueForm::None: break;
         }
     }
 }
@@ -594,8 +603,7 @@ AAX_Result AAX_CEffectParameters::SetChunk (AAX_CTypeID chunkID, const AAX_SPlug
                 if (mChunkParser.FindString (id, &s))
                     parameter->SetValueWithString (s);
                 break;
-            case ValueForm::None:
-                break;
+            case ValueForm::None: break;
         }
     }
     return AAX_SUCCESS;
@@ -670,8 +678,7 @@ AAX_Result AAX_CEffectParameters::CompareActiveChunk (const AAX_SPlugInChunk* ch
                 matches = mChunkParser.FindString (id, &stored) && stored == s;
                 break;
             }
-            case ValueForm::None:
-                break;
+            case ValueForm::None: break;
         }
         if (! matches)
             return AAX_SUCCESS;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "aax/effect/AAX_CChunkDataParser.h"
+#include "aax/effect/AAX_IEffectParameters.h"
 #include "aax/parameters/AAX_CPacketDispatcher.h"
 #include "aax/parameters/AAX_CParameterManager.h"
-#include "aax/effect/AAX_IEffectParameters.h"
 #include "aax/runtime/AAX_VAutomationDelegate.h"
 #include "aax/runtime/AAX_VController.h"
 #include "aax/runtime/AAX_VTransport.h"
@@ -22,7 +22,7 @@ class AAX_IPageTable;
 class AAX_CEffectParameters : public AAX_IEffectParameters
 {
 public:
-    static constexpr AAX_CTypeID kControlsChunkID = 0x656C636B;     // 'elck'
+    static constexpr AAX_CTypeID kControlsChunkID = 0x656C636B; // 'elck'
     static constexpr const char* kControlsChunkName = "Complete Controls State";
     static constexpr AAX_CTypeID kPreviewNotification = 0x41535076; // 'ASPv'
     static constexpr const char* kMasterBypassID = "MasterBypassID";
@@ -79,7 +79,8 @@ public:
     AAX_Result RenderAudio_Hybrid (AAX_SHybridRenderInfo* renderInfo) override;
     AAX_Result UpdateMIDINodes (AAX_CFieldIndex field, AAX_CMidiPacket& packet) override;
     AAX_Result UpdateControlMIDINodes (AAX_CTypeID nodeID, AAX_CMidiPacket& packet) override;
-    AAX_Result GetCurveDataMeterIds (AAX_CTypeID curveType, uint32_t* outXMeterID, uint32_t* outYMeterID) const override;
+    AAX_Result GetCurveDataMeterIds (AAX_CTypeID curveType, uint32_t* outXMeterID,
+                                     uint32_t* outYMeterID) const override;
     AAX_Result GetCurveDataDisplayRange (AAX_CTypeID curveType, float* outXMin, float* outXMax, float* outYMin,
                                          float* outYMax) const override;
     AAX_Result UpdatePageTable (uint32_t tableType, int32_t tablePageSize, IACFUnknown* hostUnknown,

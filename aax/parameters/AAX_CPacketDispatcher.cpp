@@ -1,8 +1,8 @@
 #include "aax/parameters/AAX_CPacketDispatcher.h"
 
-#include "aax/runtime/AAX_IController.h"
 #include "aax/effect/AAX_IEffectParameters.h"
 #include "aax/parameters/AAX_IParameter.h"
+#include "aax/runtime/AAX_IController.h"
 
 #include <stdexcept>
 
@@ -72,7 +72,8 @@ AAX_Result AAX_CPacketDispatcher::AddPacket (AAX_CParamID parameterID, AAX_CFiel
 AAX_Result AAX_CPacketDispatcher::RegisterPacket (AAX_CParamID parameterID, AAX_CFieldIndex fieldIndex)
 {
     return AddPacket (parameterID, fieldIndex,
-                      AAX_CPacketHandler<AAX_CPacketDispatcher> (this, &AAX_CPacketDispatcher::GenerateSingleValuePacket));
+                      AAX_CPacketHandler<AAX_CPacketDispatcher> (this,
+                                                                 &AAX_CPacketDispatcher::GenerateSingleValuePacket));
 }
 
 AAX_Result AAX_CPacketDispatcher::MarkPacketsDirty (AAX_CParamID parameterID)
@@ -109,8 +110,9 @@ AAX_Result AAX_CPacketDispatcher::PostDirtyPackets()
         }
 
         if (generated == AAX_SUCCESS)
-            result = mController != nullptr ? mController->PostPacket (packet.GetID(), packet.Data().Data(), packet.GetSize())
-                                            : AAX_ERROR_NULL_OBJECT;
+            result = mController != nullptr
+                         ? mController->PostPacket (packet.GetID(), packet.Data().Data(), packet.GetSize())
+                         : AAX_ERROR_NULL_OBJECT;
         packet.SetDirty (false);
     }
     return result;

@@ -74,7 +74,7 @@ class AAX_CPacketHandler : public AAX_IPacketHandler
 {
 public:
     using PacketOnly = AAX_Result (Owner::*) (AAX_CPacket&);
-    using WithID     = AAX_Result (Owner::*) (AAX_CParamID, AAX_CPacket&);
+    using WithID = AAX_Result (Owner::*) (AAX_CParamID, AAX_CPacket&);
 
     AAX_CPacketHandler (Owner* owner, PacketOnly callback) : mOwner (owner), mPacketOnly (callback) {}
     AAX_CPacketHandler (Owner* owner, WithID callback) : mOwner (owner), mWithID (callback) {}

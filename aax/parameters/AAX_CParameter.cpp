@@ -18,7 +18,7 @@ AAX_CParameter<T>::AAX_CParameter (AAX_CParamID identifier, const AAX_CString& n
     {
         switch (mType)
         {
-            case AAX_eParameterType_Discrete:   mNumSteps = 2; break;
+            case AAX_eParameterType_Discrete: mNumSteps = 2; break;
             case AAX_eParameterType_Continuous: mNumSteps = 128; break;
             default: AAX_ASSERT (0); break;
         }

@@ -9,8 +9,8 @@
 
 #include "aax/component/AAX_CHostServices.h"
 #include "aax/parameters/AAX_CString.h"
-#include "aax/runtime/AAX_IAutomationDelegate.h"
 #include "aax/parameters/AAX_IParameter.h"
+#include "aax/runtime/AAX_IAutomationDelegate.h"
 
 #include <atomic>
 #include <cstring>

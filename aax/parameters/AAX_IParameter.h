@@ -13,14 +13,14 @@ class AAX_IAutomationDelegate;
 // Parameter types: 0 is discrete, 1 continuous.
 enum AAX_EParameterTypeValue : AAX_EParameterType
 {
-    AAX_eParameterType_Discrete   = 0,
+    AAX_eParameterType_Discrete = 0,
     AAX_eParameterType_Continuous = 1,
 };
 
 // Orientation codes for the host's display, stored and returned unchanged.
 enum AAX_EParameterOrientationValue : AAX_EParameterOrientation
 {
-    AAX_eParameterOrientation_Default  = 0,
+    AAX_eParameterOrientation_Default = 0,
     AAX_eParameterOrientation_Inverted = 0x13,
 };
 

@@ -5,8 +5,7 @@
 
 #include "aax/acf/AAXDescriptionInterfaces.h"
 
-AAX_CheckedResult::AAX_CheckedResult (AAX_Result result)
-    : mCurrentResult (result)
+AAX_CheckedResult::AAX_CheckedResult (AAX_Result result) : mCurrentResult (result)
 {
     Check();
 }

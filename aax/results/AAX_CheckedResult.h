@@ -19,11 +19,15 @@ public:
     void Check();
 
     void AddAcceptedResult (AAX_Result result) { mAcceptedResults.insert (result); }
-    void ResetAcceptedResults()                { mAcceptedResults = { AAX_SUCCESS }; }
+    void ResetAcceptedResults() { mAcceptedResults = { AAX_SUCCESS }; }
 
-    AAX_Result Result() const noexcept    { return mCurrentResult; }
+    AAX_Result Result() const noexcept { return mCurrentResult; }
     AAX_Result LastError() const noexcept { return mLastError; }
-    void Clear() noexcept                 { mCurrentResult = AAX_SUCCESS; mLastError = AAX_SUCCESS; }
+    void Clear() noexcept
+    {
+        mCurrentResult = AAX_SUCCESS;
+        mLastError = AAX_SUCCESS;
+    }
 
 private:
     AAX_Result mCurrentResult = AAX_SUCCESS;

@@ -96,8 +96,7 @@ std::string ResultDescription (AAX_Result result)
 }
 
 ResultError::ResultError (AAX_Result result, std::string function, std::string line)
-    : Any (ResultDescription (result), std::move (function), std::move (line)),
-      mResult (result)
+    : Any (ResultDescription (result), std::move (function), std::move (line)), mResult (result)
 {
 }
 } // namespace Exception

@@ -15,10 +15,10 @@ public:
     explicit Any (std::string description, std::string function = {}, std::string line = {});
     virtual ~Any() = default;
 
-    const std::string& Desc() const noexcept     { return mDesc; }
+    const std::string& Desc() const noexcept { return mDesc; }
     const std::string& Function() const noexcept { return mFunction; }
-    const std::string& Line() const noexcept     { return mLine; }
-    const std::string& What() const noexcept     { return mWhat; }
+    const std::string& Line() const noexcept { return mLine; }
+    const std::string& What() const noexcept { return mWhat; }
 
 private:
     std::string mDesc;

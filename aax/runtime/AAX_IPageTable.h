@@ -28,5 +28,6 @@ public:
                                                           AAX_IString* outName) const = 0;
     virtual AAX_Result ClearParameterNameVariations() = 0;
     virtual AAX_Result ClearNameVariationsForParameter (AAX_CParamID parameterID) = 0;
-    virtual AAX_Result SetParameterNameVariation (AAX_CParamID parameterID, const AAX_IString& name, int32_t length) = 0;
+    virtual AAX_Result SetParameterNameVariation (AAX_CParamID parameterID, const AAX_IString& name,
+                                                  int32_t length) = 0;
 };

@@ -2,8 +2,8 @@
 // the host has none.
 #pragma once
 
-#include "aax/runtime/AAX_IAutomationDelegate.h"
 #include "aax/component/ACFPtr.h"
+#include "aax/runtime/AAX_IAutomationDelegate.h"
 
 class AAX_VAutomationDelegate : public AAX_IAutomationDelegate
 {

@@ -162,8 +162,8 @@ AAX_IPageTable* AAX_VController::CreateTableCopyForEffect (AAX_CPropertyValue ma
     if (! mPageTableController)
         return nullptr;
     return CopyTable ([&] (IACFUnknown* table) {
-        return mPageTableController->CopyTableForEffect (manufacturerID, productID, plugInID, tableType,
-                                                         tablePageSize, table);
+        return mPageTableController->CopyTableForEffect (manufacturerID, productID, plugInID, tableType, tablePageSize,
+                                                         table);
     });
 }
 

@@ -3,8 +3,8 @@
 // host's component factory; an operation on a missing version answers a code.
 #pragma once
 
-#include "aax/runtime/AAX_IController.h"
 #include "aax/component/ACFPtr.h"
+#include "aax/runtime/AAX_IController.h"
 
 class AAX_VController : public AAX_IController
 {

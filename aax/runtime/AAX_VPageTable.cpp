@@ -97,9 +97,7 @@ AAX_Result AAX_VPageTable::ClearNameVariationsForParameter (AAX_CParamID paramet
     return mPageTableV2 ? mPageTableV2->ClearNameVariationsForParameter (parameterID) : AAX_ERROR_UNIMPLEMENTED;
 }
 
-AAX_Result AAX_VPageTable::SetParameterNameVariation (AAX_CParamID parameterID, const AAX_IString& name,
-                                                      int32_t length)
+AAX_Result AAX_VPageTable::SetParameterNameVariation (AAX_CParamID parameterID, const AAX_IString& name, int32_t length)
 {
-    return mPageTableV2 ? mPageTableV2->SetParameterNameVariation (parameterID, name, length)
-                        : AAX_ERROR_UNIMPLEMENTED;
+    return mPageTableV2 ? mPageTableV2->SetParameterNameVariation (parameterID, name, length) : AAX_ERROR_UNIMPLEMENTED;
 }

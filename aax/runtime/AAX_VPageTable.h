@@ -2,8 +2,8 @@
 // table lacks the version that carries it.
 #pragma once
 
-#include "aax/runtime/AAX_IPageTable.h"
 #include "aax/component/ACFPtr.h"
+#include "aax/runtime/AAX_IPageTable.h"
 
 class AAX_VPageTable : public AAX_IPageTable
 {

@@ -45,8 +45,7 @@ AAX_Result AAX_VTransport::GetCurrentNativeSampleLocation (int64_t* outSampleLoc
 
 AAX_Result AAX_VTransport::GetCustomTickPosition (int64_t* outTickPosition, int64_t sampleLocation) const
 {
-    return mTransportV1 ? mTransportV1->GetCustomTickPosition (outTickPosition, sampleLocation)
-                        : AAX_ERROR_NULL_OBJECT;
+    return mTransportV1 ? mTransportV1->GetCustomTickPosition (outTickPosition, sampleLocation) : AAX_ERROR_NULL_OBJECT;
 }
 
 AAX_Result AAX_VTransport::GetBarBeatPosition (int32_t* outBars, int32_t* outBeats, int64_t* outDisplayTicks,
@@ -68,8 +67,7 @@ AAX_Result AAX_VTransport::GetCurrentTicksPerBeat (uint32_t* outTicks) const
 
 AAX_Result AAX_VTransport::GetTimelineSelectionStartPosition (int64_t* outSampleLocation) const
 {
-    return mTransportV2 ? mTransportV2->GetTimelineSelectionStartPosition (outSampleLocation)
-                        : AAX_ERROR_UNIMPLEMENTED;
+    return mTransportV2 ? mTransportV2->GetTimelineSelectionStartPosition (outSampleLocation) : AAX_ERROR_UNIMPLEMENTED;
 }
 
 AAX_Result AAX_VTransport::GetTimeCodeInfo (AAX_EFrameRate* outFrameRate, int32_t* outOffset) const

@@ -2,8 +2,8 @@
 // host has no transport, later versions -20009.
 #pragma once
 
-#include "aax/runtime/AAX_ITransport.h"
 #include "aax/component/ACFPtr.h"
+#include "aax/runtime/AAX_ITransport.h"
 
 class AAX_VTransport : public AAX_ITransport
 {

@@ -2,8 +2,8 @@
 // interface the view queries answer 0 or null and the mouse handlers -20009.
 #pragma once
 
-#include "aax/runtime/AAX_IViewContainer.h"
 #include "aax/component/ACFPtr.h"
+#include "aax/runtime/AAX_IViewContainer.h"
 
 class AAX_VViewContainer : public AAX_IViewContainer
 {

@@ -26,8 +26,7 @@ template <typename Key, typename Value, typename Hash = StringHash, bool StoreHa
 class Dictionary
 {
 public:
-    using Map = tsl::robin_map<Key, Value, Hash, std::equal_to<Key>,
-                               std::allocator<std::pair<Key, Value>>, StoreHash>;
+    using Map = tsl::robin_map<Key, Value, Hash, std::equal_to<Key>, std::allocator<std::pair<Key, Value>>, StoreHash>;
 
     // Inserts only when the key is absent, so the first value stays; true when it was inserted.
     bool insert (const Key& key, const Value& value) { return map.insert ({ key, value }).second; }

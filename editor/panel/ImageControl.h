@@ -6,9 +6,7 @@
 // A film-strip display: shows the frame that a normalized value picks, from the
 // first frame at 0 to the last at 1. Panels use it for pictures bound to a
 // parameter and for level meters.
-class ImageControl : public juce::Component,
-                     public IControl,
-                     public MeterControl
+class ImageControl : public juce::Component, public IControl, public MeterControl
 {
 public:
     // The inline help text, not JUCE's tooltip-style help text of a component.

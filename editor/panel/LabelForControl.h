@@ -6,8 +6,7 @@
 // or a knob's floating value label. An editable one opens for typing on a single
 // click; one made with `hideAfterEdit` hides itself when its editor closes.
 // Starts hidden, with empty text, centred, in the "Default" font at 18.
-class LabelForControl : public Control,
-                        public juce::Label
+class LabelForControl : public Control, public juce::Label
 {
 public:
     // The inline help text, not JUCE's tooltip-style help text of a component.

@@ -31,13 +31,31 @@ const juce::var* LayoutAttributes::findInherited (const juce::Identifier& name) 
     return fromSet != nullptr && fromSet->isString() ? fromSet : nullptr;
 }
 
-bool LayoutAttributes::has (const juce::Identifier& name) const { return findDirect (name) != nullptr; }
-bool LayoutAttributes::hasInherited (const juce::Identifier& name) const { return findInherited (name) != nullptr; }
+bool LayoutAttributes::has (const juce::Identifier& name) const
+{
+    return findDirect (name) != nullptr;
+}
+bool LayoutAttributes::hasInherited (const juce::Identifier& name) const
+{
+    return findInherited (name) != nullptr;
+}
 
-int LayoutAttributes::toInteger (const juce::String& t) { return juce::var (t).operator int(); }
-double LayoutAttributes::toReal (const juce::String& t) { return juce::var (t).operator double(); }
-bool LayoutAttributes::toBoolean (const juce::String& t) { return juce::var (t).operator bool(); }
-juce::Colour LayoutAttributes::toColour (const juce::String& t) { return juce::Colour (static_cast<juce::uint32> (t.getHexValue32())); }
+int LayoutAttributes::toInteger (const juce::String& t)
+{
+    return juce::var (t).operator int();
+}
+double LayoutAttributes::toReal (const juce::String& t)
+{
+    return juce::var (t).operator double();
+}
+bool LayoutAttributes::toBoolean (const juce::String& t)
+{
+    return juce::var (t).operator bool();
+}
+juce::Colour LayoutAttributes::toColour (const juce::String& t)
+{
+    return juce::Colour (static_cast<juce::uint32> (t.getHexValue32()));
+}
 
 juce::String LayoutAttributes::text (const juce::Identifier& name, const juce::String& fallback) const
 {

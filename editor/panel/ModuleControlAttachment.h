@@ -66,7 +66,10 @@ private:
         return true;
     }
     template <typename Control, typename Listener>
-    static constexpr bool takesManyListeners (long) { return false; }
+    static constexpr bool takesManyListeners (long)
+    {
+        return false;
+    }
 
     JUCE_DECLARE_NON_COPYABLE (ModuleControlAttachment)
 };

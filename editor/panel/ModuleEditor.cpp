@@ -6,8 +6,7 @@
 #include "ui/RectShapeDrawer.h"
 
 ModuleEditor::ModuleEditor (std::shared_ptr<ModuleProcessor> moduleToShow, RackEditor* rackEditor)
-    : module (std::move (moduleToShow)),
-      rack (rackEditor)
+    : module (std::move (moduleToShow)), rack (rackEditor)
 {
     if (module != nullptr)
         itemWidth = module->panelWidth;

@@ -123,8 +123,7 @@ juce::Font fontFor (const juce::String& style, float height)
 
 ModuleEditorFromXml::ModuleEditorFromXml (std::shared_ptr<ModuleProcessor> moduleToShow, RackEditor* rackEditor,
                                           const juce::ValueTree* layoutTree)
-    : ModuleEditor (std::move (moduleToShow), rackEditor),
-      layout (layoutTree)
+    : ModuleEditor (std::move (moduleToShow), rackEditor), layout (layoutTree)
 {
     // The first tick pushes every parameter's value into its control.
     if (auto m = getModule())
@@ -339,7 +338,8 @@ void ModuleEditorFromXml::createISwitch (const juce::ValueTree& element, juce::C
                    [&] { return new ModuleISwitchAttachment (&param, control); });
 }
 
-void ModuleEditorFromXml::createIContact (const juce::ValueTree& element, juce::Component* container, ModuleParam& param)
+void ModuleEditorFromXml::createIContact (const juce::ValueTree& element, juce::Component* container,
+                                          ModuleParam& param)
 {
     const auto a = attributesOf (element);
     auto* image = makeImage (a.inheritedText ("image"));
@@ -361,8 +361,7 @@ void ModuleEditorFromXml::createMenu (const juce::ValueTree& element, juce::Comp
         menu->setTitle (choice->name);
         menu->setItems (choice->choices);
     }
-    finishControl (menu, *menu, element, container, readsHelp,
-                   [&] { return new ModuleMenuAttachment (&param, menu); });
+    finishControl (menu, *menu, element, container, readsHelp, [&] { return new ModuleMenuAttachment (&param, menu); });
 }
 
 void ModuleEditorFromXml::createSwitch (const juce::ValueTree& element, juce::Component* container, ModuleParam& param,
@@ -430,12 +429,14 @@ void ModuleEditorFromXml::createShape (const juce::ValueTree& element)
             const auto to = LayoutAttributes::toColour (parts[2]);
             if (direction == "h")
             {
-                shape->gradient = juce::ColourGradient (from, (float) r.getX(), 0.0f, to, (float) r.getRight(), 0.0f, false);
+                shape->gradient = juce::ColourGradient (from, (float) r.getX(), 0.0f, to, (float) r.getRight(), 0.0f,
+                                                        false);
                 shape->useGradient = true;
             }
             else if (direction == "v")
             {
-                shape->gradient = juce::ColourGradient (from, 0.0f, (float) r.getY(), to, 0.0f, (float) r.getBottom(), false);
+                shape->gradient = juce::ColourGradient (from, 0.0f, (float) r.getY(), to, 0.0f, (float) r.getBottom(),
+                                                        false);
                 shape->useGradient = true;
             }
         }
@@ -518,7 +519,8 @@ void ModuleEditorFromXml::createKnob (const juce::ValueTree& element, juce::Comp
     knob->setRotaryParameters (start, end, true);
     const auto fillStart = a.inheritedReal ("fillTrackStart", param->range.start);
     if (std::isfinite (fillStart))
-        knob->trackFillStart = knob->valueToProportionOfLength (juce::jlimit (param->range.start, param->range.end, fillStart));
+        knob->trackFillStart = knob->valueToProportionOfLength (
+            juce::jlimit (param->range.start, param->range.end, fillStart));
 
     finishControl (knob, *knob, element, container, readsHelpAndHitArea, [&] {
         auto* label = setFloatingLabelForSlider (knob, element, knob->getControlBounds());
@@ -552,7 +554,8 @@ void ModuleEditorFromXml::createLabel (const juce::ValueTree& element, juce::Com
         // An angle beyond a float's reach is no rotation.
         const auto radians = (float) a.inheritedReal ("rotate") * 3.1415927f / 180.0f;
         if (std::isfinite (radians))
-            label->setTransform (juce::AffineTransform::rotation (radians, (float) bounds.getX(), (float) bounds.getY()));
+            label->setTransform (
+                juce::AffineTransform::rotation (radians, (float) bounds.getX(), (float) bounds.getY()));
     }
     label->setColour (juce::Label::textColourId, colour);
     label->setColour (juce::Label::backgroundColourId, juce::Colour (0x00ffffff));
@@ -579,7 +582,9 @@ void ModuleEditorFromXml::setControlHit (Control* control, const juce::ValueTree
     {
         juce::StringArray parts;
         parts.addTokens (a.text ("hitCircle"), ",", "\"");
-        const auto number = [&parts] (int i) { return i < parts.size() ? limitedCoordinate (parseLayoutInt (parts[i])) : 0; };
+        const auto number = [&parts] (int i) {
+            return i < parts.size() ? limitedCoordinate (parseLayoutInt (parts[i])) : 0;
+        };
         control->setHitCircle (number (0), number (1), number (2));
     }
     else if (a.has ("hitRectangle"))

@@ -80,7 +80,8 @@ private:
     void createISwitch (const juce::ValueTree& element, juce::Component* container, ModuleParam& param);
     void createIContact (const juce::ValueTree& element, juce::Component* container, ModuleParam& param);
     void createMenu (const juce::ValueTree& element, juce::Component* container, ModuleParam& param);
-    void createSwitch (const juce::ValueTree& element, juce::Component* container, ModuleParam& param, ModuleProcessor& module);
+    void createSwitch (const juce::ValueTree& element, juce::Component* container, ModuleParam& param,
+                       ModuleProcessor& module);
     void createPanel (const juce::ValueTree& element, juce::Component* container, ModuleProcessor& module);
     void createShape (const juce::ValueTree& element);
     void createImage (const juce::ValueTree& element, juce::Component* container, ModuleProcessor& module);
@@ -102,8 +103,7 @@ private:
     // attachment. `attach` runs once the control is listed and before it is shown (a knob
     // makes its floating label there) and may give none.
     void finishControl (Control* control, juce::Component& component, const juce::ValueTree& element,
-                        juce::Component* container, int reads,
-                        const std::function<ModuleControlAttachment*()>& attach);
+                        juce::Component* container, int reads, const std::function<ModuleControlAttachment*()>& attach);
     HelpTextVisor* findHelpVisor() const;
 
     // Film strips of the controls; the controls only point at them.

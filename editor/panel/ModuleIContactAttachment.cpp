@@ -36,6 +36,6 @@ void ModuleIContactAttachment::ISwitchChanged (ISwitchControl*)
     if (param == nullptr || c == nullptr)
         return;
 
-    param->setValueNotifyingHost (steppedValue (param->getValue(), c->increment, c->limited,
-                                                param->range.start, param->range.end));
+    param->setValueNotifyingHost (
+        steppedValue (param->getValue(), c->increment, c->limited, param->range.start, param->range.end));
 }

@@ -6,8 +6,7 @@
 
 ModuleSliderAttachment::ModuleSliderAttachment (ModuleParam* paramToUse, LabeledSlider* sliderToUse,
                                                 LabelForControl* floatingLabel)
-    : ModuleListeningAttachment (paramToUse, sliderToUse),
-      label (floatingLabel)
+    : ModuleListeningAttachment (paramToUse, sliderToUse), label (floatingLabel)
 {
     setListening (floatingLabel, static_cast<juce::Label::Listener*> (this), true);
 }

@@ -6,8 +6,7 @@
 // colours the layout gives it. It draws itself as a sliding switch in those colours
 // (a track with a border and a round thumb, at the right or top end when on), so a
 // layout's colours show on the panel whatever look-and-feel it has.
-class SwitchControl : public juce::ToggleButton,
-                      public Control
+class SwitchControl : public juce::ToggleButton, public Control
 {
 public:
     // The inline help text, not JUCE's tooltip-style help text of a component.

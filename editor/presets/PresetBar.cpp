@@ -122,11 +122,9 @@ juce::PopupMenu PresetBar::buildMenu()
 
 void PresetBar::mouseDown (const juce::MouseEvent&)
 {
-    buildMenu().showMenuAsync (juce::PopupMenu::Options()
-                                   .withMinimumWidth (100)
-                                   .withMaximumNumColumns (3)
-                                   .withTargetComponent (this),
-                               juce::ModalCallbackFunction::forComponent (menuCallback, this));
+    buildMenu().showMenuAsync (
+        juce::PopupMenu::Options().withMinimumWidth (100).withMaximumNumColumns (3).withTargetComponent (this),
+        juce::ModalCallbackFunction::forComponent (menuCallback, this));
 }
 
 void PresetBar::menuCallback (int result, PresetBar* bar)
@@ -165,8 +163,7 @@ void PresetBar::notifyListener (int code)
 
 std::function<void (int)> PresetBar::makeResultCallback()
 {
-    return [bar = SafePointer<PresetBar> (this)] (int code)
-    {
+    return [bar = SafePointer<PresetBar> (this)] (int code) {
         if (bar != nullptr)
             bar->notifyListener (code);
     };
@@ -238,9 +235,7 @@ void PresetBar::presetActions (int code)
             showDialog (new DeleteGroupDialog (store, makeResultCallback()), dialogWidth, tallDialogHeight);
             break;
 
-        case resetToDefault:
-            notifyListener (resetToDefault);
-            break;
+        case resetToDefault: notifyListener (resetToDefault); break;
 
         case saveAsDefault:
         {
@@ -248,21 +243,17 @@ void PresetBar::presetActions (int code)
             confirm->setTitle ("Save as Default");
             confirm->setMessage ("Are you sure you want to save current state as Default?");
             confirm->getOkButton().setButtonText ("Save");
-            confirm->okActions.push_back ([bar = SafePointer<PresetBar> (this)]
-                                          {
-                                              if (bar != nullptr)
-                                                  bar->notifyListener (saveAsDefault);
-                                          });
+            confirm->okActions.push_back ([bar = SafePointer<PresetBar> (this)] {
+                if (bar != nullptr)
+                    bar->notifyListener (saveAsDefault);
+            });
             showDialog (confirm, dialogWidth, shortDialogHeight);
             break;
         }
 
-        case revealPresetsFolder:
-            PlatformActions::get().revealToUser (juce::File (store->presetsFolder));
-            break;
+        case revealPresetsFolder: PlatformActions::get().revealToUser (juce::File (store->presetsFolder)); break;
 
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -295,6 +286,6 @@ void GlobalPresetBar::paint (juce::Graphics& g)
     g.drawFittedText (shownName, { 6, 1, juce::jmax (w - 12, 0), juce::jmax (h - 3, 0) },
                       juce::Justification::bottomLeft, 1);
     g.setFont (juce::Font ("Default", 15.0f, juce::Font::plain));
-    g.drawFittedText (presetName.isNotEmpty() ? groupName : juce::String ("Default"), box,
-                      juce::Justification::topLeft, 1);
+    g.drawFittedText (presetName.isNotEmpty() ? groupName : juce::String ("Default"), box, juce::Justification::topLeft,
+                      1);
 }

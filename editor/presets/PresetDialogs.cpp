@@ -73,7 +73,8 @@ void BasePresetDialog::buttonClicked (juce::Button* button)
     if (button == okButton.get())
     {
         const SafePointer<BasePresetDialog> alive (this);
-        const SafePointer<juce::Component> editor (dynamic_cast<juce::Component*> (findParentComponentOfClass<ModalEditorBase>()));
+        const SafePointer<juce::Component> editor (
+            dynamic_cast<juce::Component*> (findParentComponentOfClass<ModalEditorBase>()));
         const auto title = getTitle();
         failure.clear();
         const int code = presetsManager != nullptr ? applyOk() : done;

@@ -60,8 +60,8 @@ void DragAndDropItem::mouseDrag (const juce::MouseEvent& e)
 
             // Keeps the point where the item was grabbed under the pointer.
             const juce::Point<int> offset (-position.x, -position.y);
-            container->startDragging (description, this, juce::ScaledImage (makeDragImage (true, false), 1.0),
-                                      false, &offset, &e.source);
+            container->startDragging (description, this, juce::ScaledImage (makeDragImage (true, false), 1.0), false,
+                                      &offset, &e.source);
 
             if (e.mods.isAltDown())
                 setDraggingState (container, DraggingState::fixed);
@@ -96,7 +96,8 @@ void DragAndDropItem::setDraggingState (juce::DragAndDropContainer* container, D
 
     // A drag that never started (the pointer was not really held) has no image to replace.
     if (container != nullptr && container->isDragAndDropActive())
-        container->setCurrentDragImage (juce::ScaledImage (makeDragImage (false, state == DraggingState::outsideRack), 1.0));
+        container->setCurrentDragImage (
+            juce::ScaledImage (makeDragImage (false, state == DraggingState::outsideRack), 1.0));
 }
 
 juce::Image DragAndDropItem::makeDragImage (bool clipToItem, bool tinted) const

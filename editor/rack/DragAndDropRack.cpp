@@ -213,7 +213,8 @@ void DragAndDropRack::moveItem (DragAndDropItem* item, juce::Point<int> position
         if (cur > 0 && std::abs (left - targetBounds (items[cur - 1]).getX()) < distance)
             newIndex = cur - 1;
 
-        if (cur < items.size() - 1 && std::abs (left - own.getX()) > std::abs (right - targetBounds (items[cur + 1]).getRight()))
+        if (cur < items.size() - 1
+            && std::abs (left - own.getX()) > std::abs (right - targetBounds (items[cur + 1]).getRight()))
             newIndex = cur + 1;
 
         if (newIndex == cur)

@@ -43,7 +43,8 @@ void DelayEcho::reset (double newSampleRate)
     {
         // The old ring goes only once the new one exists. One sample more than the
         // ring: the guard copy of its first sample (dsp::Ring).
-        std::unique_ptr<double[]> fresh (length > 0 ? new (std::nothrow) double[static_cast<size_t> (length) + 1]() : nullptr);
+        std::unique_ptr<double[]> fresh (length > 0 ? new (std::nothrow) double[static_cast<size_t> (length) + 1]()
+                                                    : nullptr);
         if (fresh == nullptr)
         {
             silenced = true;
@@ -102,7 +103,8 @@ void DelayEcho::setDelay (double timeMs, double feedbackPct, double modulationPc
     settings.feedbackGain = feedback * 0.01;
 
     const double shelfDb = offsetShelfTable.lookup (offset);
-    setOnePole (settings.offsetShelf, designOnePoleShelf (ShelfForm::highShelf, 3000.0, sr, shelfGainFromDecibels (shelfDb)));
+    setOnePole (settings.offsetShelf,
+                designOnePoleShelf (ShelfForm::highShelf, 3000.0, sr, shelfGainFromDecibels (shelfDb)));
 }
 
 double DelayEcho::processSample (double x, double externalModulation)

@@ -8,11 +8,12 @@
 
 namespace
 {
-void setTwoPoles (dsp::TwoPolesCoefficients<Relaxed<double>>& filter, double b0, double b1, double b2, double a1, double a2)
+void setTwoPoles (dsp::TwoPolesCoefficients<Relaxed<double>>& filter, double b0, double b1, double b2, double a1,
+                  double a2)
 {
     // A design that broke down must not reach the audio path.
-    const bool usable = std::isfinite (b0) && std::isfinite (b1) && std::isfinite (b2)
-                        && std::isfinite (a1) && std::isfinite (a2);
+    const bool usable = std::isfinite (b0) && std::isfinite (b1) && std::isfinite (b2) && std::isfinite (a1)
+                        && std::isfinite (a2);
     filter.b0 = usable ? b0 : 1.0;
     filter.b1 = usable ? b1 : 0.0;
     filter.b2 = usable ? b2 : 0.0;
@@ -48,9 +49,7 @@ double normalisedFrequency (double hz, double sampleRate)
 const BreakpointTable& DezorCharacter::lowCutTable()
 {
     // Low-cut frequency (Hz) -> q.
-    static const BreakpointTable table (2, { 0.0, 1.0,
-                                             20.0, 0.88,
-                                             90.0, 0.1 });
+    static const BreakpointTable table (2, { 0.0, 1.0, 20.0, 0.88, 90.0, 0.1 });
     return table;
 }
 
@@ -58,13 +57,10 @@ const BreakpointTable& DezorCharacter::toneTable()
 {
     // Tone -> peak gain (dB), peak frequency (Hz), peak bandwidth (octaves),
     //         low-pass frequency (Hz), tone gain (dB).
-    static const BreakpointTable table (6, { 0.0, 5.6, 1000.0, 5.1, 2000.0, -3.8,
-                                             2.0, 5.5, 1300.0, 5.1, 3000.0, -3.8,
-                                             4.0, 4.6, 1643.0, 5.0, 5000.0, -3.8,
-                                             5.0, 4.556, 1839.14, 4.72, 6260.0, -3.8,
-                                             6.5, 4.5, 2110.0, 4.4, 8000.0, -3.8,
-                                             8.0, 4.5, 2300.0, 4.0, 13000.0, -3.8,
-                                             10.0, 2.0, 3200.0, 4.0, 20000.0, -1.0 });
+    static const BreakpointTable table (
+        6, { 0.0,    5.6,  1000.0, 5.1,  2000.0, -3.8,  2.0,     5.5,  1300.0, 5.1,  3000.0, -3.8, 4.0,     4.6,
+             1643.0, 5.0,  5000.0, -3.8, 5.0,    4.556, 1839.14, 4.72, 6260.0, -3.8, 6.5,    4.5,  2110.0,  4.4,
+             8000.0, -3.8, 8.0,    4.5,  2300.0, 4.0,   13000.0, -3.8, 10.0,   2.0,  3200.0, 4.0,  20000.0, -1.0 });
     return table;
 }
 
@@ -94,8 +90,10 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
     const double sr = sampleRate;
 
     settings.feedbackGain = (newSaturationOn && drive) ? fmath::expd (driveFeedbackDb * dsp::decibelToNeper) : 1.0;
-    settings.saturation.inputGain = fmath::expd ((drive ? driveSaturationInputDb : cleanSaturationInputDb) * dsp::decibelToNeper);
-    settings.saturation.outputGain = fmath::expd ((drive ? driveSaturationOutputDb : cleanSaturationOutputDb) * dsp::decibelToNeper);
+    settings.saturation.inputGain = fmath::expd ((drive ? driveSaturationInputDb : cleanSaturationInputDb)
+                                                 * dsp::decibelToNeper);
+    settings.saturation.outputGain = fmath::expd ((drive ? driveSaturationOutputDb : cleanSaturationOutputDb)
+                                                  * dsp::decibelToNeper);
     saturationOn = newSaturationOn;
 
     // Low-cut high-pass.
@@ -108,8 +106,8 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
             const double alpha = std::sin (w) / (2.0 * Q);
             const double cosw = std::cos (w);
             const double b0 = (1.0 + cosw) / 2.0 / (1.0 + alpha);
-            setTwoPoles (settings.lowCut, b0, -(1.0 + cosw) / (1.0 + alpha), b0,
-                         -2.0 * cosw / (1.0 + alpha), (1.0 - alpha) / (1.0 + alpha));
+            setTwoPoles (settings.lowCut, b0, -(1.0 + cosw) / (1.0 + alpha), b0, -2.0 * cosw / (1.0 + alpha),
+                         (1.0 - alpha) / (1.0 + alpha));
         }
         else
         {
@@ -131,7 +129,7 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
     {
         const double Q = 0.5370219067229305;
         const auto [a1, a2, phi0, phi1, A0, A1] = matchedPoles (std::cos (0.3648642850755001 * wl),
-                                                               std::exp (-0.931060714173004 * wl), wl);
+                                                                std::exp (-0.931060714173004 * wl), wl);
         const double B1 = ((A1 * phi1 + A0 * phi0 - 16.0 * a2 * phi0 * phi1) * Q * Q - A0 * phi0) / phi1;
         const double b0 = (std::sqrt (A0) + std::sqrt (B1)) / 2.0;
         setTwoPoles (settings.lowPass, b0, std::sqrt (A0) - b0, 0.0, a1, a2);
@@ -165,8 +163,10 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
     setToneSmootherRate (toneGainRate);
     settings.toneGainTarget = fmath::expd (toneDb * dsp::decibelToNeper);
 
-    setOnePole (settings.feedbackHighShelf, designOnePoleShelf (ShelfForm::highShelf, feedbackHighShelfHz, sr, shelfGainFromDecibels (feedbackHighShelfDb)));
-    setOnePole (settings.feedbackLowShelf, designOnePoleShelf (ShelfForm::lowShelf, feedbackLowShelfHz, sr, shelfGainFromDecibels (feedbackLowShelfDb)));
+    setOnePole (settings.feedbackHighShelf, designOnePoleShelf (ShelfForm::highShelf, feedbackHighShelfHz, sr,
+                                                                shelfGainFromDecibels (feedbackHighShelfDb)));
+    setOnePole (settings.feedbackLowShelf, designOnePoleShelf (ShelfForm::lowShelf, feedbackLowShelfHz, sr,
+                                                               shelfGainFromDecibels (feedbackLowShelfDb)));
 
     settings.outputGain = fmath::expd (outputDb * dsp::decibelToNeper);
 }

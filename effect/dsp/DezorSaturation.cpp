@@ -20,8 +20,10 @@ void DezorSaturation::design (dsp::SaturationSettings<Relaxed<double>>& s, doubl
     s.keepEnvelope = 1.0 - s.kEnvelope;
     s.keepDc = 1.0 - s.kDc;
 
-    setOnePole (s.preShelf, designOnePoleShelf (ShelfForm::lowShelf, preShelfHz, rate, shelfGainFromDecibels (preShelfDb)),
+    setOnePole (s.preShelf,
+                designOnePoleShelf (ShelfForm::lowShelf, preShelfHz, rate, shelfGainFromDecibels (preShelfDb)),
                 fmath::expd (preShelfMakeUpDb * dsp::decibelToNeper));
-    setOnePole (s.postShelf, designOnePoleShelf (ShelfForm::lowShelf, postShelfHz, rate, shelfGainFromDecibels (postShelfDb)),
+    setOnePole (s.postShelf,
+                designOnePoleShelf (ShelfForm::lowShelf, postShelfHz, rate, shelfGainFromDecibels (postShelfDb)),
                 fmath::expd (postShelfMakeUpDb * dsp::decibelToNeper));
 }

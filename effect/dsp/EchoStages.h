@@ -247,8 +247,8 @@ static_assert (listsEveryField<OnePoleCoefficients>() && listsEveryField<OnePole
                    && listsEveryField<TwoPolesCoefficients>() && listsEveryField<TwoPolesState>()
                    && listsEveryField<SaturationSettings>() && listsEveryField<SaturationState>()
                    && listsEveryField<CharacterSettings>() && listsEveryField<CharacterState>()
-                   && listsEveryField<EchoSettings>() && listsEveryField<EchoState>()
-                   && listsEveryField<LfoSettings>() && listsEveryField<LfoState>(),
+                   && listsEveryField<EchoSettings>() && listsEveryField<EchoState>() && listsEveryField<LfoSettings>()
+                   && listsEveryField<LfoState>(),
                "a stage struct's forEachField leaves a field out");
 
 // A line's ring, a power of two long, and where the last sample went. The storage
@@ -274,7 +274,7 @@ struct Stages
     static V apart (V product)
     {
 #if defined(__x86_64__)
-        __asm__ ("" : "+x"(product));
+        __asm__("" : "+x"(product));
 #endif
         return product;
     }
@@ -293,15 +293,24 @@ struct Stages
 
     // A sample that is not finite would circulate in the loop for ever; it enters as silence.
     template <typename V>
-    static V finiteOrZero (V x) { return (x - x) == 0.0 ? x : V {}; }
+    static V finiteOrZero (V x)
+    {
+        return (x - x) == 0.0 ? x : V {};
+    }
     // One-pole smoother: s moves toward the target by the fraction k.
     template <typename V, typename T, typename K>
-    static V smooth (V& s, const T& target, const K& k) { return s = s + ((target - s) * k); }
+    static V smooth (V& s, const T& target, const K& k)
+    {
+        return s = s + ((target - s) * k);
+    }
     // The same step as a weighted sum, keep = 1 - k: where the target is what a loop
     // waits for, it passes through one multiply-add instead of a subtraction, a
     // multiplication and an addition; the kept part is ready before it.
     template <typename V, typename K>
-    static V smoothKept (V& s, V target, const K& k, const K& keep) { return s = apart (keep * s) + (k * target); }
+    static V smoothKept (V& s, V target, const K& k, const K& keep)
+    {
+        return s = apart (keep * s) + (k * target);
+    }
 
     // First-order section in direct form I. inputLast: x is what a loop waits for, so
     // the terms of the last input and output are summed first, and x joins them last,
@@ -443,10 +452,16 @@ struct Stages
     }
 
     template <typename V, typename C>
-    static V characterOutput (const CharacterSettings<C>& c, V x) { return x * c.outputGain; }
+    static V characterOutput (const CharacterSettings<C>& c, V x)
+    {
+        return x * c.outputGain;
+    }
     // What the line feeds back: its last read at the feedback gain.
     template <typename V, typename C>
-    static V echoFeedback (const EchoSettings<C>& e, const EchoState<V>& s) { return s.lastRead * e.feedbackGain; }
+    static V echoFeedback (const EchoSettings<C>& e, const EchoState<V>& s)
+    {
+        return s.lastRead * e.feedbackGain;
+    }
 
     // The write at index 0 also renews the guard copy past the ring's end.
     static void ringStore (double* samples, int mask, int index, double x)
@@ -470,7 +485,10 @@ struct Stages
         return pair;
     }
 
-    static DoublePair ringPair (const Ring& ring, int index) { return ringPair (ring.samples, index); }
+    static DoublePair ringPair (const Ring& ring, int index)
+    {
+        return ringPair (ring.samples, index);
+    }
 
     // The read position glides toward the modulated delay, and never leaves the ring.
     template <typename V, typename C>
@@ -510,9 +528,15 @@ struct Stages
 
     // LFO 1 and LFO 3 run faster or slower with the sines of LFO 2 and LFO 4.
     template <typename V, typename B>
-    static V lfoFactor (B bend, V sine) { return 1.0 + (bend * sine); }
+    static V lfoFactor (B bend, V sine)
+    {
+        return 1.0 + (bend * sine);
+    }
     template <typename V>
-    static V lfoStep (V& phase, V step) { return lfoSine (phase = lfoAdvance (phase, step)); }
+    static V lfoStep (V& phase, V step)
+    {
+        return lfoSine (phase = lfoAdvance (phase, step));
+    }
 
     // One sample of a line's own modulation, in samples.
     template <typename V, typename C>
@@ -535,20 +559,35 @@ struct Stages
         else if constexpr (std::is_same_v<V, double>)
             return (double) (float) x;
         else
-            return __builtin_convertvector (__builtin_convertvector (x, F), V);
+            return __builtin_convertvector(__builtin_convertvector(x, F), V);
     }
 
     // The module's equal-power mix of the echo and the dry input, and its output gain.
     template <typename Sample, typename V, typename G>
-    static V mix (G wet, V echo, G dry, V input) { return toSample<Sample> ((wet * echo) + (dry * input)); }
+    static V mix (G wet, V echo, G dry, V input)
+    {
+        return toSample<Sample> ((wet * echo) + (dry * input));
+    }
     template <typename Sample, typename V>
-    static V applyGain (V mixed, double gain) { return toSample<Sample> (mixed * gain); }
+    static V applyGain (V mixed, double gain)
+    {
+        return toSample<Sample> (mixed * gain);
+    }
 
-    static double magnitude (double x) { return __builtin_fabs (x); }
-    static float magnitude (float x) { return __builtin_fabsf (x); }
+    static double magnitude (double x)
+    {
+        return __builtin_fabs (x);
+    }
+    static float magnitude (float x)
+    {
+        return __builtin_fabsf (x);
+    }
     // What a stereo frame shows on a meter: the larger magnitude, at the sample type.
     template <typename Sample>
-    static double level (Sample a, Sample b) { return (double) (magnitude (a) < magnitude (b) ? magnitude (b) : magnitude (a)); }
+    static double level (Sample a, Sample b)
+    {
+        return (double) (magnitude (a) < magnitude (b) ? magnitude (b) : magnitude (a));
+    }
     template <typename Meter>
     static void meter (Meter& m, double level)
     {

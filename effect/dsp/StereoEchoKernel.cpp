@@ -10,11 +10,26 @@ namespace
 {
 // The kernel's structs and the lines' are the same stage structs, every field a lane:
 // a lane of a vector in the kernel's, a double or a Relaxed<double> in the lines'.
-double laneOf (double x, int) { return x; }
-double laneOf (const Relaxed<double>& x, int) { return x.load(); }
-double laneOf (v2d x, int lane) { return x[lane]; }
-void setLane (double& x, int, double value) { x = value; }
-void setLane (v2d& x, int lane, double value) { x[lane] = value; }
+double laneOf (double x, int)
+{
+    return x;
+}
+double laneOf (const Relaxed<double>& x, int)
+{
+    return x.load();
+}
+double laneOf (v2d x, int lane)
+{
+    return x[lane];
+}
+void setLane (double& x, int, double value)
+{
+    x = value;
+}
+void setLane (v2d& x, int lane, double value)
+{
+    x[lane] = value;
+}
 
 // One lane of a struct into another of its kind, field by field; a struct of doubles
 // or of Relaxed values has one lane.
@@ -109,8 +124,7 @@ void StereoEchoKernel::readSettings()
 
 void StereoEchoKernel::moveStates (bool toKernel)
 {
-    const auto move = [toKernel] (auto& kernelSide, auto& lineSide, int lane)
-    {
+    const auto move = [toKernel] (auto& kernelSide, auto& lineSide, int lane) {
         if (toKernel)
             copyLane (kernelSide, lineSide, lane);
         else

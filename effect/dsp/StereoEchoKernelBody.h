@@ -191,7 +191,8 @@ private:
             storeLanes (p24 + 2 * i, cd);
         }
         for (; i < n13; ++i)
-            storeLanes (p13 + 2 * i, ab = advancePhase<wrapping> (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i))));
+            storeLanes (p13 + 2 * i,
+                        ab = advancePhase<wrapping> (ab, S::apart (increment13 * loadLanes<v2d> (f13 + 2 * i))));
         for (; i < n24; ++i)
             storeLanes (p24 + 2 * i, cd = advancePhase<wrapping> (cd, increment24));
         lfo = { { ab[0], cd[0], ab[1], cd[1] } };
@@ -331,7 +332,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     // stages of neighbouring frames interleave.
 
     // The input, its meter, the feedback and the write path up to the saturation's loop.
-    const auto writeFront = [&] (int i, auto counted) __attribute__ ((always_inline))
+    const auto writeFront = [&](int i, auto counted) __attribute__ ((always_inline))
     {
         const Sample s0 = out0[i];
         const Sample s1 = stereoIn ? out1[i] : s0;
@@ -346,7 +347,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     };
 
     // The saturator, the one long chain of operations from frame to frame.
-    const auto saturate = [&] (int i) __attribute__ ((always_inline))
+    const auto saturate = [&](int i) __attribute__ ((always_inline))
     {
         if constexpr (saturationOn)
             toWrite[i] = S::saturator (character.saturation, voice.saturation, saturating[i]);
@@ -355,7 +356,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     };
 
     // The low-pass and tone gain, and the write into the rings.
-    const auto writeBack = [&] (int i) __attribute__ ((always_inline))
+    const auto writeBack = [&](int i) __attribute__ ((always_inline))
     {
         const v2d written = S::characterWriteBack (character, voice, toWrite[i]);
         write = (write + 1) & mask;
@@ -369,22 +370,22 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     };
 
     // The read behind the write, gliding toward the modulated delay, and the offset shelf.
-    const auto read = [&] (int i) __attribute__ ((always_inline))
+    const auto read = [&](int i) __attribute__ ((always_inline))
     {
         head = (head + 1) & mask;
 
         const v2d position = S::glide (echo, line, v2d { modL[i], modR[i] });
-        const v2i whole = __builtin_convertvector (position, v2i);
+        const v2i whole = __builtin_convertvector(position, v2i);
         const v2d pairL = S::ringPair (samplesL, (head - whole[0] - 1) & mask);
         const v2d pairR = S::ringPair (samplesR, (head - whole[1] - 1) & mask);
         const v2d a = __builtin_shufflevector (pairL, pairR, 0, 2);
         const v2d b = __builtin_shufflevector (pairL, pairR, 1, 3);
-        const v2d y = S::interpolate (echo, line, a, b, position - __builtin_convertvector (whole, v2d));
+        const v2d y = S::interpolate (echo, line, a, b, position - __builtin_convertvector(whole, v2d));
         echoOut[i] = S::characterOutput (character, y);
     };
 
     // The module: equal-power mix, the smoothed output gain, the output meter.
-    const auto mixOut = [&] (int i, auto counted) __attribute__ ((always_inline))
+    const auto mixOut = [&](int i, auto counted) __attribute__ ((always_inline))
     {
         const v2d mixed = S::mix<Sample> (wet, echoOut[i], dry, dryIn[i]);
         const v2d out = S::applyGain<Sample> (mixed, S::smooth (gain, gainTarget, gainK));
@@ -412,7 +413,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             // of the writes by at most stagedReadLag frames, which readsStayBehind
             // has checked the delay allows.
             // The first and last frames check which of their stages exist.
-            const auto stagesAt = [&] (int i, auto bounded, auto counted) __attribute__ ((always_inline))
+            const auto stagesAt = [&](int i, auto bounded, auto counted) __attribute__ ((always_inline))
             {
                 const auto within = [&] (int k) { return ! decltype (bounded)::value || (k >= 0 && k < n); };
                 if (within (i + stagesAhead))
@@ -484,6 +485,12 @@ void runLayout (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrame
 
 namespace echokernel
 {
-void ECHO_KERNEL_ENTRY (Lanes& lanes, float* ch0, float* ch1, int numFrames) { runLayout (lanes, ch0, ch1, numFrames); }
-void ECHO_KERNEL_ENTRY (Lanes& lanes, double* ch0, double* ch1, int numFrames) { runLayout (lanes, ch0, ch1, numFrames); }
+void ECHO_KERNEL_ENTRY (Lanes& lanes, float* ch0, float* ch1, int numFrames)
+{
+    runLayout (lanes, ch0, ch1, numFrames);
+}
+void ECHO_KERNEL_ENTRY (Lanes& lanes, double* ch0, double* ch1, int numFrames)
+{
+    runLayout (lanes, ch0, ch1, numFrames);
+}
 } // namespace echokernel

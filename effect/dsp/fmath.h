@@ -13,36 +13,36 @@ namespace fmath
 {
 namespace local
 {
-    struct ExpdVar
+struct ExpdVar
+{
+    static constexpr int tableSize = 2048;
+
+    // Mantissa bits of 2^(i / 2048).
+    std::uint64_t tbl[tableSize];
+    double a = 2954.639443740597;      // 2048 / ln 2
+    double ra = 0.0003384507717577858; // ln 2 / 2048
+    double C1 = 1.0;
+    double C2 = 0.16666666685227835;
+    double C3 = 3.0000000027955394;
+
+    ExpdVar()
     {
-        static constexpr int tableSize = 2048;
-
-        // Mantissa bits of 2^(i / 2048).
-        std::uint64_t tbl[tableSize];
-        double a = 2954.639443740597;        // 2048 / ln 2
-        double ra = 0.0003384507717577858;   // ln 2 / 2048
-        double C1 = 1.0;
-        double C2 = 0.16666666685227835;
-        double C3 = 3.0000000027955394;
-
-        ExpdVar()
+        for (int i = 0; i < tableSize; ++i)
         {
-            for (int i = 0; i < tableSize; ++i)
-            {
-                const double y = std::exp2 (i / double (tableSize));
-                std::uint64_t bits;
-                std::memcpy (&bits, &y, sizeof bits);
-                tbl[i] = bits & 0x000FFFFFFFFFFFFFull;
-            }
+            const double y = std::exp2 (i / double (tableSize));
+            std::uint64_t bits;
+            std::memcpy (&bits, &y, sizeof bits);
+            tbl[i] = bits & 0x000FFFFFFFFFFFFFull;
         }
-    };
-
-    // Built on first use, once for the whole program whatever includes this header.
-    inline const ExpdVar& expdVar()
-    {
-        static const ExpdVar var;
-        return var;
     }
+};
+
+// Built on first use, once for the whole program whatever includes this header.
+inline const ExpdVar& expdVar()
+{
+    static const ExpdVar var;
+    return var;
+}
 } // namespace local
 
 // Approximately e^x: 0 at and below ln of the smallest normal double, infinity at

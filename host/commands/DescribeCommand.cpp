@@ -2,9 +2,9 @@
 // the stand-in host and prints what it registered.
 
 #include "host/BundleLoader.h"
-#include "host/commands/Commands.h"
 #include "host/RegistrationText.h"
 #include "host/StandInHost.h"
+#include "host/commands/Commands.h"
 
 #include <unistd.h>
 

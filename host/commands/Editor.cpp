@@ -5,8 +5,8 @@
 //   tarnello-host editor [--png OUT.png] [--scale S] [--set NAME=VALUE]... [--state FILE]
 //                        [--save-state FILE] [--bundle PATH]
 
-#include "host/commands/Commands.h"
 #include "host/EditorWindow.h"
+#include "host/commands/Commands.h"
 #include "host/commands/NumberText.h"
 #include "host/commands/RenderFiles.h"
 #include "host/commands/RenderTarget.h"
@@ -75,8 +75,7 @@ struct EditorOptions : tarnello::render::InstanceOptions
 EditorOptions parseArguments (const juce::StringArray& args)
 {
     EditorOptions o;
-    tarnello::render::readOptions (args, [&o] (const juce::String& option, const auto& value)
-    {
+    tarnello::render::readOptions (args, [&o] (const juce::String& option, const auto& value) {
         if (o.take (option, value))
             return;
         if (option == "--png")
@@ -103,8 +102,8 @@ EditorOptions parseArguments (const juce::StringArray& args)
         throw BadInput { "--png would overwrite the state file " + o.state.getFullPathName() };
     if (o.hasState && o.hasSaveState && isSameFile (o.saveState, o.state))
         throw BadInput { "--save-state must name a file of its own" };
-    for (const auto& [file, given, option] : { std::make_tuple (o.png, o.hasPng, "--png"),
-                                               std::make_tuple (o.saveState, o.hasSaveState, "--save-state") })
+    for (const auto& [file, given, option] :
+         { std::make_tuple (o.png, o.hasPng, "--png"), std::make_tuple (o.saveState, o.hasSaveState, "--save-state") })
         if (given)
             tarnello::render::checkOutputPath (file, option);
     return o;
@@ -137,7 +136,8 @@ public:
             dieOfStopSignal();
         if (window == nullptr)
         {
-            const auto message = juce::String (error) + "; the editor needs an X display (run it under xvfb-run without one)";
+            const auto message = juce::String (error)
+                                 + "; the editor needs an X display (run it under xvfb-run without one)";
             // A connection still waiting inside Xlib: no exit handlers may run under it.
             if (EditorWindow::isConnectionUnderway())
             {
@@ -150,7 +150,8 @@ public:
 
         juce::MemoryBlock stateChunk;
         if (options.hasState)
-            stateChunk = tarnello::render::readSmallFile (options.state, tarnello::render::largestStateFile, "state file");
+            stateChunk = tarnello::render::readSmallFile (options.state, tarnello::render::largestStateFile,
+                                                          "state file");
 
         // The plug-in made and set exactly as the renderer makes and sets it.
         target = createBundleRenderTarget (options.bundle, error);
@@ -177,7 +178,8 @@ public:
         window->resize (width, height, false);
         if (! window->show())
             return fail ("the X server does not show the window");
-        if (const ACFRESULT result = gui->open (AAX_eViewContainer_Type_XWindow, AAX::ViewPointerFromXWindow (window->windowId()));
+        if (const ACFRESULT result = gui->open (AAX_eViewContainer_Type_XWindow,
+                                                AAX::ViewPointerFromXWindow (window->windowId()));
             result != ACF_OK)
             return fail ("the GUI object refused the window: " + std::to_string (result));
 
@@ -294,7 +296,9 @@ int runEditor (int argc, char** argv)
         return 0;
     }
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = requestStop;
     sigemptyset (&action.sa_mask);
     sigaction (SIGINT, &action, nullptr);

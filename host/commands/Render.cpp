@@ -67,8 +67,7 @@ RenderOptions parseArguments (const juce::StringArray& args)
 {
     RenderOptions o;
 
-    tarnello::render::readOptions (args, [&o] (const juce::String& option, const auto& value)
-    {
+    tarnello::render::readOptions (args, [&o] (const juce::String& option, const auto& value) {
         if (o.take (option, value))
             return;
         if (option == "--in")
@@ -84,7 +83,8 @@ RenderOptions parseArguments (const juce::StringArray& args)
         else if (option == "--rate")
         {
             const auto text = value();
-            if (! parseNumber (text, o.rate) || o.rate != std::floor (o.rate) || o.rate < lowestRate || o.rate > highestRate)
+            if (! parseNumber (text, o.rate) || o.rate != std::floor (o.rate) || o.rate < lowestRate
+                || o.rate > highestRate)
                 throw BadInput { "--rate takes a whole number of Hz from 44100 to 384000, not \"" + text + "\"" };
             o.hasRate = true;
         }
@@ -123,8 +123,8 @@ RenderOptions parseArguments (const juce::StringArray& args)
     if (o.hasSaveState && (isSameFile (o.saveState, o.out) || (o.hasIn && isSameFile (o.saveState, o.in))))
         throw BadInput { "--save-state must name a file of its own" };
 
-    for (const auto& [file, given, option] : { std::make_tuple (o.out, o.hasOut, "--out"),
-                                               std::make_tuple (o.saveState, o.hasSaveState, "--save-state") })
+    for (const auto& [file, given, option] :
+         { std::make_tuple (o.out, o.hasOut, "--out"), std::make_tuple (o.saveState, o.hasSaveState, "--save-state") })
     {
         if (! given)
             continue;
@@ -139,7 +139,10 @@ RenderOptions parseArguments (const juce::StringArray& args)
 // silence for the echoes to ring out.
 Audio makeDemoPhrase (double sampleRate)
 {
-    struct Note { double start, frequency, left, right; };
+    struct Note
+    {
+        double start, frequency, left, right;
+    };
     const Note notes[] = { { 0.00, 440.00, 1.0, 0.5 }, { 0.25, 523.25, 0.5, 1.0 }, { 0.50, 659.26, 1.0, 0.5 },
                            { 0.75, 587.33, 0.5, 1.0 }, { 1.00, 783.99, 1.0, 0.5 }, { 1.25, 659.26, 0.5, 1.0 },
                            { 1.50, 523.25, 1.0, 0.5 }, { 1.75, 440.00, 0.7, 0.7 } };

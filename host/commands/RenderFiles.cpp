@@ -57,7 +57,9 @@ struct InputFile
             throw BadInput { "cannot read " + path + ": " + juce::String (std::strerror (errno)) };
         }
 
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstat (fd, &st) != 0)
         {
             ::close (fd);
@@ -94,16 +96,26 @@ struct InputFile
     JUCE_DECLARE_NON_COPYABLE (InputFile)
 };
 
-uint16_t le16 (const uint8_t* p) { return (uint16_t) (p[0] | (p[1] << 8)); }
-uint32_t le32 (const uint8_t* p) { return (uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24); }
-uint64_t le64 (const uint8_t* p) { return (uint64_t) le32 (p) | ((uint64_t) le32 (p + 4) << 32); }
+uint16_t le16 (const uint8_t* p)
+{
+    return (uint16_t) (p[0] | (p[1] << 8));
+}
+uint32_t le32 (const uint8_t* p)
+{
+    return (uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24);
+}
+uint64_t le64 (const uint8_t* p)
+{
+    return (uint64_t) le32 (p) | ((uint64_t) le32 (p + 4) << 32);
+}
 
 constexpr uint16_t kPcm = 0x0001;
 constexpr uint16_t kFloat = 0x0003;
 constexpr uint16_t kExtensible = 0xFFFE;
 
 // The tail that every standard sub-format id of an extensible format shares.
-constexpr uint8_t kSubFormatTail[14] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
+constexpr uint8_t kSubFormatTail[14] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
 
 juce::String formatName (uint16_t tag)
 {
@@ -116,7 +128,7 @@ juce::String formatName (uint16_t tag)
         case 0x0031: return "GSM 6.10";
         case 0x0050: return "MPEG";
         case 0x0055: return "MPEG layer 3";
-        default:     return "format 0x" + juce::String::toHexString ((int) tag).paddedLeft ('0', 4).toUpperCase();
+        default: return "format 0x" + juce::String::toHexString ((int) tag).paddedLeft ('0', 4).toUpperCase();
     }
 }
 
@@ -196,7 +208,9 @@ WavLayout readLayout (const InputFile& in, const juce::String& name)
         if (formatBytes < 40)
             throw BadInput { name + " has a damaged format chunk" };
         if (std::memcmp (format + 26, kSubFormatTail, sizeof (kSubFormatTail)) != 0)
-            throw BadInput { name + " holds audio in a format of its own; tarnello-host reads PCM and floating-point WAV files" };
+            throw BadInput {
+                name + " holds audio in a format of its own; tarnello-host reads PCM and floating-point WAV files"
+            };
         // The container size stands in the main field; fewer valid bits still decode.
         layout.tag = le16 (format + 24);
     }
@@ -214,15 +228,18 @@ WavLayout readLayout (const InputFile& in, const juce::String& name)
 
     if (layout.tag == kFloat)
     {
-        const bool decodable = (layout.bits == 32 && layout.bytesPerSample == 4) || (layout.bits == 64 && layout.bytesPerSample == 8);
+        const bool decodable = (layout.bits == 32 && layout.bytesPerSample == 4)
+                               || (layout.bits == 64 && layout.bytesPerSample == 8);
         if (! decodable)
             throw BadInput { name + " holds " + juce::String (layout.bits) + "-bit floating-point samples in "
-                             + juce::String (layout.bytesPerSample) + "-byte slots; floating point takes 32 or 64 bits" };
+                             + juce::String (layout.bytesPerSample)
+                             + "-byte slots; floating point takes 32 or 64 bits" };
     }
     else
     {
         // A sample lies left-justified in the fewest whole bytes that hold it.
-        const bool decodable = layout.bits >= 1 && layout.bytesPerSample <= 4 && (layout.bits + 7) / 8 == layout.bytesPerSample;
+        const bool decodable = layout.bits >= 1 && layout.bytesPerSample <= 4
+                               && (layout.bits + 7) / 8 == layout.bytesPerSample;
         if (! decodable)
             throw BadInput { name + " holds " + juce::String (layout.bits) + "-bit PCM samples in "
                              + juce::String (layout.bytesPerSample) + "-byte slots, which is no WAV layout" };
@@ -253,10 +270,11 @@ float decodeSample (const uint8_t* p, const WavLayout& layout)
 
     switch (layout.bytesPerSample)
     {
-        case 1:  return (float) ((int) p[0] - 128) * (1.0f / 128.0f); // 8-bit PCM is unsigned
-        case 2:  return (float) (int16_t) le16 (p) * (1.0f / 32768.0f);
-        case 3:  return (float) ((int32_t) ((uint32_t) p[0] << 8 | (uint32_t) p[1] << 16 | (uint32_t) p[2] << 24) >> 8)
-                        * (1.0f / 8388608.0f);
+        case 1: return (float) ((int) p[0] - 128) * (1.0f / 128.0f); // 8-bit PCM is unsigned
+        case 2: return (float) (int16_t) le16 (p) * (1.0f / 32768.0f);
+        case 3:
+            return (float) ((int32_t) ((uint32_t) p[0] << 8 | (uint32_t) p[1] << 16 | (uint32_t) p[2] << 24) >> 8)
+                   * (1.0f / 8388608.0f);
         default: return (float) ((double) (int32_t) le32 (p) * (1.0 / 2147483648.0));
     }
 }
@@ -282,7 +300,9 @@ std::pair<juce::String, juce::String> parseSetting (const juce::String& text)
 
 void checkOutputPath (const juce::File& file, const juce::String& option)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat (pathOf (file).toRawUTF8(), &st) == 0)
     {
         if (S_ISDIR (st.st_mode))
@@ -299,7 +319,9 @@ bool isSameFile (const juce::File& a, const juce::File& b)
 {
     if (a == b)
         return true;
-    struct stat sa {}, sb {};
+    struct stat sa
+    {
+    }, sb {};
     if (::stat (pathOf (a).toRawUTF8(), &sa) != 0 || ::stat (pathOf (b).toRawUTF8(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -309,8 +331,8 @@ juce::MemoryBlock readSmallFile (const juce::File& file, size_t maxBytes, const 
 {
     const auto path = pathOf (file);
     const InputFile in (file, "no " + what + " " + path);
-    const juce::String tooLarge = path + " is larger than " + juce::String ((juce::int64) maxBytes) + " bytes; no " + what
-                                  + " is that large";
+    const juce::String tooLarge = path + " is larger than " + juce::String ((juce::int64) maxBytes) + " bytes; no "
+                                  + what + " is that large";
     if ((uint64_t) in.size > maxBytes)
         throw BadInput { tooLarge };
 
@@ -340,8 +362,8 @@ WavAudio readWav (const juce::File& file, double lowestRate, double highestRate,
     const auto layout = readLayout (in, name);
 
     if (! (layout.rate >= lowestRate && layout.rate <= highestRate))
-        throw BadInput { name + " is at " + hzText (layout.rate) + "; the plug-in takes " + juce::String ((juce::int64) lowestRate)
-                         + " to " + hzText (highestRate) };
+        throw BadInput { name + " is at " + hzText (layout.rate) + "; the plug-in takes "
+                         + juce::String ((juce::int64) lowestRate) + " to " + hzText (highestRate) };
 
     const auto frameBytes = (uint64_t) layout.bytesPerSample * (uint64_t) layout.channels;
     const auto heldBytes = (uint64_t) (in.size - layout.dataOffset);
@@ -352,8 +374,8 @@ WavAudio readWav (const juce::File& file, double lowestRate, double highestRate,
     audio.sampleRate = layout.rate;
     if (layout.claimedBytes > heldBytes)
         audio.truncation = name + " is truncated: its data chunk claims "
-                           + juce::String ((juce::int64) (layout.claimedBytes / frameBytes)) + " samples, the file holds "
-                           + juce::String (frames) + "; only those are rendered";
+                           + juce::String ((juce::int64) (layout.claimedBytes / frameBytes))
+                           + " samples, the file holds " + juce::String (frames) + "; only those are rendered";
 
     if (frames <= 0)
         throw BadInput { name + " holds no audio" };
@@ -366,7 +388,8 @@ WavAudio readWav (const juce::File& file, double lowestRate, double highestRate,
     for (juce::int64 first = 0; first < frames; first += framesPerRead)
     {
         const auto count = std::min (framesPerRead, frames - first);
-        if (! in.readAt (layout.dataOffset + first * (juce::int64) frameBytes, bytes.data(), (size_t) count * frameBytes))
+        if (! in.readAt (layout.dataOffset + first * (juce::int64) frameBytes, bytes.data(),
+                         (size_t) count * frameBytes))
             throw BadInput { "cannot read the audio of " + name };
 
         for (int ch = 0; ch < layout.channels; ++ch)
@@ -404,7 +427,9 @@ extern "C" void removePendingFilesAndDie (int signalNumber)
 
 void removePendingFilesOnSignals()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = removePendingFilesAndDie;
     action.sa_flags = SA_RESETHAND;
     sigemptyset (&action.sa_mask);
@@ -418,8 +443,8 @@ PendingFile::PendingFile (const juce::File& targetFile) : target (targetFile)
     const auto stem = "." + target.getFileNameWithoutExtension() + "_temp";
     for (int attempt = 0; attempt < 100 && temporary == juce::File(); ++attempt)
     {
-        const auto candidate = folder.getChildFile (stem + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
-                                                    + target.getFileExtension());
+        const auto candidate = folder.getChildFile (
+            stem + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + target.getFileExtension());
         const auto path = pathOf (candidate);
         std::unique_ptr<char[]> next (new char[(size_t) path.getNumBytesAsUTF8() + 1]);
         path.copyToUTF8 (next.get(), (size_t) path.getNumBytesAsUTF8() + 1);

@@ -39,8 +39,7 @@ void readOptions (const juce::StringArray& args, Read&& read)
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& option = args[i];
-        const auto value = [&]() -> juce::String
-        {
+        const auto value = [&]() -> juce::String {
             if (i + 1 >= args.size())
                 throw BadInput { option + " needs a value" };
             return args[++i];

@@ -13,8 +13,7 @@ int usage()
                  "commands:\n"
                  "  describe [--bundle PATH]   print what the bundle registers\n"
                  "  render [options]           render audio through the bundle\n"
-                 "  editor [options]           open the plug-in's editor in a window\n"
-        ;
+                 "  editor [options]           open the plug-in's editor in a window\n";
     return 2;
 }
 } // namespace

@@ -24,8 +24,7 @@ const int32_t* findProperty (const ComponentRecord& component, uint32_t id)
 
 bool equalsIgnoringCase (const std::string& a, const std::string& b)
 {
-    return a.size() == b.size()
-        && std::equal (a.begin(), a.end(), b.begin(), [] (char x, char y) {
+    return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(), [] (char x, char y) {
                return std::tolower (static_cast<unsigned char> (x)) == std::tolower (static_cast<unsigned char> (y));
            });
 }
@@ -68,7 +67,8 @@ constexpr int kChoiceProbes = 2048;
 } // namespace
 
 //==============================================================================
-std::unique_ptr<RegisteredBundle> RegisteredBundle::open (const std::string& path, StandInHost& host, std::string& error)
+std::unique_ptr<RegisteredBundle> RegisteredBundle::open (const std::string& path, StandInHost& host,
+                                                          std::string& error)
 {
     auto bundle = Bundle::load (path, error);
     if (bundle == nullptr)
@@ -152,8 +152,12 @@ std::unique_ptr<PluginInstance> PluginInstance::create (StandInHost& host, const
     const int32_t* out = process->properties.find (AAX::kProperty_OutputStemFormat);
     instance->mInputFormat = in != nullptr ? *in : AAX::kStemFormat_None;
     instance->mOutputFormat = out != nullptr ? *out : AAX::kStemFormat_None;
-    instance->mNumInputs = instance->mInputFormat == AAX::kStemFormat_None ? 0 : AAX::StemFormatChannelCount (instance->mInputFormat);
-    instance->mNumOutputs = instance->mOutputFormat == AAX::kStemFormat_None ? 0 : AAX::StemFormatChannelCount (instance->mOutputFormat);
+    instance->mNumInputs = instance->mInputFormat == AAX::kStemFormat_None
+                               ? 0
+                               : AAX::StemFormatChannelCount (instance->mInputFormat);
+    instance->mNumOutputs = instance->mOutputFormat == AAX::kStemFormat_None
+                                ? 0
+                                : AAX::StemFormatChannelCount (instance->mOutputFormat);
 
     IACFUnknown* created = createEffect();
     if (created == nullptr)
@@ -267,7 +271,8 @@ void PluginInstance::process (const float* const* inputs, float* const* outputs,
 
     for (size_t i = 0; i < mFields.size(); ++i)
         if (mFields[i].kind == "DataInPort")
-            mContext->controller().copyLatestPacket (static_cast<AAX_CFieldIndex> (i), mContextSlots[i], mFields[i].size);
+            mContext->controller().copyLatestPacket (static_cast<AAX_CFieldIndex> (i), mContextSlots[i],
+                                                     mFields[i].size);
     for (const auto& [field, data] : mOverrides)
         if (field < mFields.size() && mContextSlots[field] != nullptr)
             std::memcpy (mContextSlots[field], data.data(), std::min (data.size(), mFields[field].size));
@@ -387,7 +392,7 @@ std::string PluginInstance::setParameterFromText (const std::string& name, const
         // one that names a choice.
         const auto index = ParamText::readChoice (value, choices);
         const bool isIndex = index.has_value() && *index == std::floor (*index) && *index >= 0.0
-                          && *index < static_cast<double> (choices.size());
+                             && *index < static_cast<double> (choices.size());
         if (! read || (index.has_value() && ! isIndex))
             return "\"" + paramName + "\" takes one of: " + joined (choices) + " (or its index from 0 to "
                    + std::to_string (choices.empty() ? 0 : choices.size() - 1) + ")";

@@ -22,7 +22,7 @@ std::string textOf (const char* text)
 bool isController (const acfIID& iid)
 {
     return iid == IID_IAAXControllerV1 || iid == IID_IAAXControllerV2 || iid == IID_IAAXControllerV3
-        || iid == IID_IAAXPageTableController || iid == IID_IAAXPageTableControllerV2;
+           || iid == IID_IAAXPageTableController || iid == IID_IAAXPageTableControllerV2;
 }
 
 bool isTransport (const acfIID& iid)
@@ -205,7 +205,7 @@ ACFRESULT HostController::SendNotification (AAX_CTypeID type, const void* data, 
 {
     const auto* bytes = static_cast<const uint8_t*> (data);
     HostNotification notification { type, bytes != nullptr ? std::vector<uint8_t> (bytes, bytes + size)
-                                                            : std::vector<uint8_t>() };
+                                                           : std::vector<uint8_t>() };
     const std::lock_guard<std::mutex> lock (mLock);
     mNotifications.push_back (std::move (notification));
     return ACF_OK;
@@ -283,7 +283,8 @@ ACFRESULT HostController::CopyTableForLayout (const char*, const char*, uint32_t
 }
 
 ACFRESULT HostController::CopyTableForEffectFromFile (const char*, int32_t, AAX_CPropertyValue, AAX_CPropertyValue,
-                                                      AAX_CPropertyValue, uint32_t, int32_t, IACFUnknown* outTable) const
+                                                      AAX_CPropertyValue, uint32_t, int32_t,
+                                                      IACFUnknown* outTable) const
 {
     return copyTable (outTable);
 }
@@ -386,7 +387,7 @@ ACFRESULT HostTransport::GetBarBeatPosition (int32_t* outBars, int32_t* outBeats
     const int64_t ticks = ticksAt (sampleLocation);
     const int64_t quarters = ticks / kTicksPerQuarter;
     *outBars = static_cast<int32_t> (std::clamp<int64_t> (quarters / 4 + 1, std::numeric_limits<int32_t>::min(),
-                                                           std::numeric_limits<int32_t>::max()));
+                                                          std::numeric_limits<int32_t>::max()));
     *outBeats = static_cast<int32_t> (quarters % 4 + 1);
     *outDisplayTicks = ticks % kTicksPerQuarter;
     return ACF_OK;

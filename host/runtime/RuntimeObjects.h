@@ -157,7 +157,15 @@ private:
 // One request the plug-in made about a parameter.
 struct AutomationEvent
 {
-    enum class Kind { Register, Unregister, Touch, SetRequest, CurrentValue, Release };
+    enum class Kind
+    {
+        Register,
+        Unregister,
+        Touch,
+        SetRequest,
+        CurrentValue,
+        Release
+    };
     Kind kind;
     std::string id;
     double value = 0.0;
@@ -173,7 +181,11 @@ struct AutomationEvent
 class HostAutomationDelegate : public HostObject<IAAXAutomationDelegateV1>
 {
 public:
-    enum class Mode { Immediate, Queued };
+    enum class Mode
+    {
+        Immediate,
+        Queued
+    };
 
     using HostObject::HostObject;
 
@@ -252,7 +264,9 @@ class HostViewContainer : public HostObject<IAAXViewContainerV2>
 {
 public:
     HostViewContainer (StandInHost& host, int32_t type, void* nativeView)
-        : HostObject (host), mType (type), mNativeView (nativeView) {}
+        : HostObject (host), mType (type), mNativeView (nativeView)
+    {
+    }
 
     AAX_Point viewSize() const;
     std::vector<std::string> mouseEvents() const;

@@ -48,7 +48,7 @@ Path arc (Point<float> centre, float radius, float from, float to)
 // fills with the accent colour from the minimum to the value.
 void drawKnob (Graphics& g, float size, float value)
 {
-    const auto s = size / 48.0f;   // the drawing is designed at 48 px
+    const auto s = size / 48.0f; // the drawing is designed at 48 px
     const Point<float> c (size * 0.5f, size * 0.5f);
     const auto arcRadius = 20.0f * s;
     const auto arcWidth = 3.0f * s;
@@ -70,12 +70,12 @@ void drawKnob (Graphics& g, float size, float value)
 
     // Cap: shadow, bevelled rim lit from above, then the face.
     softShadow (g, c.translated (0.0f, 1.2f * s), capRadius, 2.5f * s, 0.7f);
-    g.setGradientFill (ColourGradient (Colour (0xFF6A6A6A), c.x, c.y - capRadius,
-                                       Colour (0xFF141414), c.x, c.y + capRadius, false));
+    g.setGradientFill (
+        ColourGradient (Colour (0xFF6A6A6A), c.x, c.y - capRadius, Colour (0xFF141414), c.x, c.y + capRadius, false));
     fillCircle (g, c, capRadius);
     const auto faceRadius = capRadius - 1.6f * s;
-    g.setGradientFill (ColourGradient (Colour (0xFF3E3E3E), c.x, c.y - faceRadius,
-                                       Colour (0xFF232323), c.x, c.y + faceRadius, false));
+    g.setGradientFill (
+        ColourGradient (Colour (0xFF3E3E3E), c.x, c.y - faceRadius, Colour (0xFF232323), c.x, c.y + faceRadius, false));
     fillCircle (g, c, faceRadius);
     // A soft sheen on the upper half of the face.
     ColourGradient sheen (juce::Colours::white.withAlpha (0.07f), c.x, c.y - faceRadius,
@@ -110,8 +110,8 @@ void drawSwitch (Graphics& g, bool on)
         g.setGradientFill (ColourGradient (palette::accent.brighter (0.15f), 0.0f, trackArea.getY(),
                                            palette::accentDeep, 0.0f, trackArea.getBottom(), false));
     else
-        g.setGradientFill (ColourGradient (Colour (0xFF1E1E1E), 0.0f, trackArea.getY(),
-                                           Colour (0xFF2E2E2E), 0.0f, trackArea.getBottom(), false));
+        g.setGradientFill (ColourGradient (Colour (0xFF1E1E1E), 0.0f, trackArea.getY(), Colour (0xFF2E2E2E), 0.0f,
+                                           trackArea.getBottom(), false));
     g.fillRoundedRectangle (trackArea, radius);
 
     // Inner shadow along the top edge of the track.
@@ -122,15 +122,15 @@ void drawSwitch (Graphics& g, bool on)
     const Point<float> thumb (on ? trackArea.getRight() - radius : trackArea.getX() + radius, 9.0f);
     softShadow (g, thumb.translated (0.0f, 0.8f), thumbRadius, 1.5f, 0.6f);
     if (on)
-        g.setGradientFill (ColourGradient (Colour (0xFFFFFFFF), thumb.x, thumb.y - thumbRadius,
-                                           Colour (0xFFD6D3CC), thumb.x, thumb.y + thumbRadius, false));
+        g.setGradientFill (ColourGradient (Colour (0xFFFFFFFF), thumb.x, thumb.y - thumbRadius, Colour (0xFFD6D3CC),
+                                           thumb.x, thumb.y + thumbRadius, false));
     else
-        g.setGradientFill (ColourGradient (Colour (0xFF8E8E8E), thumb.x, thumb.y - thumbRadius,
-                                           Colour (0xFF5A5A5A), thumb.x, thumb.y + thumbRadius, false));
+        g.setGradientFill (ColourGradient (Colour (0xFF8E8E8E), thumb.x, thumb.y - thumbRadius, Colour (0xFF5A5A5A),
+                                           thumb.x, thumb.y + thumbRadius, false));
     fillCircle (g, thumb, thumbRadius);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.drawEllipse (thumb.x - thumbRadius + 0.5f, thumb.y - thumbRadius + 0.5f,
-                   2.0f * thumbRadius - 1.0f, 2.0f * thumbRadius - 1.0f, 0.6f);
+    g.drawEllipse (thumb.x - thumbRadius + 0.5f, thumb.y - thumbRadius + 0.5f, 2.0f * thumbRadius - 1.0f,
+                   2.0f * thumbRadius - 1.0f, 0.6f);
 }
 
 // Push button: a raised key when up; when down it sinks by a pixel, darkens
@@ -145,11 +145,11 @@ void drawButton (Graphics& g, bool down)
 
     const auto key = outer.translated (0.0f, down ? 0.6f : 0.0f);
     if (down)
-        g.setGradientFill (ColourGradient (Colour (0xFF222222), 0.0f, key.getY(),
-                                           Colour (0xFF2E2E2E), 0.0f, key.getBottom(), false));
+        g.setGradientFill (
+            ColourGradient (Colour (0xFF222222), 0.0f, key.getY(), Colour (0xFF2E2E2E), 0.0f, key.getBottom(), false));
     else
-        g.setGradientFill (ColourGradient (Colour (0xFF4A4A4A), 0.0f, key.getY(),
-                                           Colour (0xFF2C2C2C), 0.0f, key.getBottom(), false));
+        g.setGradientFill (
+            ColourGradient (Colour (0xFF4A4A4A), 0.0f, key.getY(), Colour (0xFF2C2C2C), 0.0f, key.getBottom(), false));
     g.fillRoundedRectangle (key, corner);
 
     // Edge light: a highlight on top when raised, a shadow when pressed.
@@ -189,9 +189,9 @@ void drawMeter (Graphics& g, float level)
     for (int i = 0; i < segments; ++i)
     {
         const auto position = ((float) i + 0.5f) / (float) segments;
-        const auto colour = position > 0.88f ? Colour (0xFFE5483B)
-                          : position > 0.70f ? Colour (0xFFE8B64C)
-                                             : Colour (0xFF58C27A);
+        const auto colour = position > 0.88f   ? Colour (0xFFE5483B)
+                            : position > 0.70f ? Colour (0xFFE8B64C)
+                                               : Colour (0xFF58C27A);
         const Rectangle<float> seg (2.0f, bottom - (float) (i + 1) * pitch + (pitch - lit), 4.0f, lit);
         g.setColour (colour.withMultipliedBrightness (0.22f).withMultipliedSaturation (0.6f));
         g.fillRect (seg);

@@ -17,10 +17,10 @@ struct Fonts
 
 struct Picture
 {
-    juce::String name;    // file name without scale prefix and extension
-    int width = 0;        // one frame, logical pixels
+    juce::String name; // file name without scale prefix and extension
+    int width = 0;     // one frame, logical pixels
     int height = 0;
-    int frames = 1;       // film strips stack their frames from the top down
+    int frames = 1; // film strips stack their frames from the top down
     std::function<void (juce::Graphics&, int frame)> draw;
 };
 
@@ -28,7 +28,7 @@ struct Picture
 namespace palette
 {
 inline const juce::Colour window { 0xFF161616 };
-inline const juce::Colour accent { 0xFFE0B66C };      // warm gold, the family of the text buttons
+inline const juce::Colour accent { 0xFFE0B66C }; // warm gold, the family of the text buttons
 inline const juce::Colour accentDeep { 0xFFB88A3E };
 inline const juce::Colour track { 0xFF2B2B2B };
 inline const juce::Colour pointer { 0xFFF3F1EC };

@@ -2,11 +2,11 @@
 // product's parameter set, and a stand-in host with one instance context.
 #pragma once
 
+#include "aax/component/ACFEntryPoints.h"
 #include "aax/effect/AAX_CEffectParameters.h"
 #include "aax/parameters/AAX_CLinearTaperDelegate.h"
 #include "aax/parameters/AAX_CNumberDisplayDelegate.h"
 #include "aax/parameters/AAX_CParameter.h"
-#include "aax/component/ACFEntryPoints.h"
 
 #include "host/StandInHost.h"
 #include "host/runtime/RuntimeObjects.h"
@@ -35,7 +35,9 @@ class TestEffect : public AAX_CEffectParameters
 {
 public:
     explicit TestEffect (int numParameters = 24, bool withBypass = true)
-        : mNumParameters (numParameters), mWithBypass (withBypass) {}
+        : mNumParameters (numParameters), mWithBypass (withBypass)
+    {
+    }
 
     static double defaultFor (int index) { return (index % 10) / 10.0; }
 

@@ -151,7 +151,8 @@ TEST_F (ProductEditorOnDisplay, KeysTypedRightAfterCreateNewGroupGoIntoItsNameFi
     pointAt (*openMenuItem ("Create New Group"));
     pumpFor (300);
     clickPointer (1);
-    ASSERT_TRUE (pumpUntil ([this] { return shownTextField (*editor) != nullptr && openMenuItem ("Preset Groups") == nullptr; }));
+    ASSERT_TRUE (pumpUntil (
+        [this] { return shownTextField (*editor) != nullptr && openMenuItem ("Preset Groups") == nullptr; }));
     pumpFor (500); // the menu's window goes and the editor's window takes the keyboard back
 
     auto* field = shownTextField (*editor);
@@ -207,7 +208,8 @@ private:
 BasicOkCancelTextDialog* shownDialog (PluginEditor& editor)
 {
     auto* panel = editor.modalPanel;
-    return panel != nullptr && panel->isVisible() ? dynamic_cast<BasicOkCancelTextDialog*> (panel->getDialog()) : nullptr;
+    return panel != nullptr && panel->isVisible() ? dynamic_cast<BasicOkCancelTextDialog*> (panel->getDialog())
+                                                  : nullptr;
 }
 
 bool pointAt (juce::Component& c)
@@ -264,16 +266,38 @@ TEST_F (ProductEditorOnDisplay, DialogsWithoutATextFieldAnswerReturnAndEscapeAsS
     const std::vector<Case> cases {
         { presetBar, { "Save Preset", "Save New Preset" }, "Save Preset", "Escape", [] {}, [] { return true; } },
         { sideMenu, { "About Tarnello" }, "About Tarnello", "Return", [] {}, [] { return true; } },
-        { presetBar, { "Save As Default" }, "Save as Default", "Return", [] {},
+        { presetBar,
+          { "Save As Default" },
+          "Save as Default",
+          "Return",
+          [] {},
           [this] { return settingsFile.get ("defaultState").has_value(); } },
-        { presetBar, { "Preset Groups", "Delete Group" }, "Delete Group", "Escape",
-          [&] { store.createGroupFile ("Echoes"); store.parsePresets(); store.saveStateToPreset (0, "Warm"); },
+        { presetBar,
+          { "Preset Groups", "Delete Group" },
+          "Delete Group",
+          "Escape",
+          [&] {
+        store.createGroupFile ("Echoes");
+        store.parsePresets();
+        store.saveStateToPreset (0, "Warm");
+         },
           [&] { return groupNamed ("Echoes"); } },
-        { presetBar, { "Save Preset", "Update Current Preset" }, "Update Preset", "Escape", [] {},
+        { presetBar,
+          { "Save Preset", "Update Current Preset" },
+          "Update Preset",
+          "Escape",
+          [] {},
           [&] { return store.getCurrentNames().name == "Warm"; } },
-        { presetBar, { "Save Preset", "Remove Preset" }, "Remove Preset", "Return", [] {},
-          [&] { store.parsePresets(); return store.presets.isEmpty(); } },
-    };
+        { presetBar,
+          { "Save Preset", "Remove Preset" },
+          "Remove Preset",
+          "Return",
+          [] {},
+          [&] {
+        store.parsePresets();
+        return store.presets.isEmpty();
+         } },
+        };
 
     for (const auto& c : cases)
     {
@@ -286,7 +310,8 @@ TEST_F (ProductEditorOnDisplay, DialogsWithoutATextFieldAnswerReturnAndEscapeAsS
             snapshot (*editor, scale, "dialogs", "dialog-" + c.title.replaceCharacter (' ', '-').toLowerCase());
         // At once, with no click into the dialog first.
         ASSERT_TRUE (pressKey (c.key));
-        EXPECT_TRUE (pumpUntil ([this] { return shownDialog (*editor) == nullptr; }, 2000)) << "the dialog is still open";
+        EXPECT_TRUE (pumpUntil ([this] { return shownDialog (*editor) == nullptr; }, 2000))
+            << "the dialog is still open";
         EXPECT_TRUE (c.keyDidItsJob());
         editor->modalPanel->closeDialog();
         pumpFor (100);
@@ -333,7 +358,9 @@ TEST_F (ProductEditorOnDisplay, OneRightClickOnAnotherKnobCommitsTheOpenFieldAnd
     auto* panel = dynamic_cast<ModuleEditorFromXml*> (this->panel());
     ASSERT_NE (panel, nullptr);
     const auto knob = [panel] (const char* id) { return dynamic_cast<IKnobControl*> (panel->findControl (id)); };
-    const auto fieldOf = [] (IKnobControl* k) { return dynamic_cast<juce::Label*> (k->getFloatingLabel())->getCurrentTextEditor(); };
+    const auto fieldOf = [] (IKnobControl* k) {
+        return dynamic_cast<juce::Label*> (k->getFloatingLabel())->getCurrentTextEditor();
+    };
     auto& help = editor->getHelpTextVisor()->getLabel();
 
     // The knobs in the order the pointer visits them; each right click types into the field
@@ -383,7 +410,10 @@ juce::CaretComponent* caretOf (juce::Component& root)
     return nullptr;
 }
 
-float darkness (juce::Colour c) { return 1.0f - c.getBrightness(); }
+float darkness (juce::Colour c)
+{
+    return 1.0f - c.getBrightness();
+}
 
 // The rows and columns a picture's dark pixels (glyphs drawn dark on light) take, and
 // how much ink they hold.

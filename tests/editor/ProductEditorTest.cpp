@@ -98,7 +98,9 @@ TEST_F (ProductEditorTest, UndoThenRedoKeepsAChangeThatRecordedNoUndoPointOfItsO
         auto* shown = dynamic_cast<ISwitchControl*> (control ("low-cut"));
         return shown != nullptr ? shown->getState() : -1;
     };
-    const auto chooseFromSideMenu = [this] (SideMenu::Commands item) { SideMenu::menuCallback ((int) item, editor->getSideMenu()); };
+    const auto chooseFromSideMenu = [this] (SideMenu::Commands item) {
+        SideMenu::menuCallback ((int) item, editor->getSideMenu());
+    };
 
     // Tone dragged up (one undo point), then Low Cut switched on (none, as for every switch).
     auto* tone = dynamic_cast<juce::Slider*> (control ("tone"));
@@ -106,7 +108,8 @@ TEST_F (ProductEditorTest, UndoThenRedoKeepsAChangeThatRecordedNoUndoPointOfItsO
     const auto down = tone->getLocalBounds().getCentre().toFloat();
     tone->mouseDown (mouseEvent (*tone, down, juce::ModifierKeys::leftButtonModifier, down));
     for (float dy = 10.0f; dy <= 60.0f; dy += 10.0f)
-        tone->mouseDrag (mouseEvent (*tone, down.translated (0.0f, -dy), juce::ModifierKeys::leftButtonModifier, down, true));
+        tone->mouseDrag (
+            mouseEvent (*tone, down.translated (0.0f, -dy), juce::ModifierKeys::leftButtonModifier, down, true));
     tone->mouseUp (mouseEvent (*tone, down.translated (0.0f, -60.0f), {}, down, true));
     const double draggedTone = param ("Tone")->getValue();
     ASSERT_GT (draggedTone, param ("Tone")->defaultValue);
@@ -198,9 +201,10 @@ TEST_F (ProductEditorTest, AResizeAfterAnUnusableScaleNeverEmptiesTheWindow)
         float used;
     };
     int round = 0;
-    for (const auto& c : { Case { 0.0f, 1.0f }, Case { -2.0f, 1.0f }, Case { std::numeric_limits<float>::quiet_NaN(), 1.0f },
-                           Case { std::numeric_limits<float>::infinity(), 1.0f }, Case { 10.0f, 4.0f },
-                           Case { 0.5f, 0.75f }, Case { 2.0f, 2.0f } })
+    for (const auto& c :
+         { Case { 0.0f, 1.0f }, Case { -2.0f, 1.0f }, Case { std::numeric_limits<float>::quiet_NaN(), 1.0f },
+           Case { std::numeric_limits<float>::infinity(), 1.0f }, Case { 10.0f, 4.0f }, Case { 0.5f, 0.75f },
+           Case { 2.0f, 2.0f } })
     {
         SCOPED_TRACE (c.published);
         processor->uiScale = c.published;
@@ -334,7 +338,8 @@ TEST_F (ProductEditorTest, ManualOffersPageAndLogoOpenTheirAddresses)
     editor->getLogoButton()->mouseDown (mouseEvent (*editor->getLogoButton(), { 5.0f, 5.0f }));
 
     ASSERT_EQ (actions.opened.size(), 3u);
-    EXPECT_EQ (actions.opened[0], juce::URL (juce::File (PluginPaths::getResourcesDir ({}) + "Manual.pdf")).toString (true));
+    EXPECT_EQ (actions.opened[0],
+               juce::URL (juce::File (PluginPaths::getResourcesDir ({}) + "Manual.pdf")).toString (true));
     EXPECT_TRUE (actions.opened[0].endsWith ("/Manual.pdf")) << actions.opened[0];
     EXPECT_EQ (actions.opened[1], juce::String (DovrethEditor::websiteHost) + "/razor-special-deals.html?p=tarnello");
     EXPECT_EQ (actions.opened[2], juce::String (DovrethEditor::websiteHost) + "/?razor=tarnello&ver=1.0.0");
@@ -375,7 +380,8 @@ TEST_F (ProductEditorTest, AboutBoxNamesTheVersionTheWrapperAndWhereToGetHelp)
     openEditor();
     command (SideMenu::About);
     ASSERT_TRUE (editor->modalPanel->isVisible());
-    auto* dialog = dynamic_cast<AlertBoxDialog*> (editor->modalPanel->getChildComponent (editor->modalPanel->getNumChildComponents() - 1));
+    auto* dialog = dynamic_cast<AlertBoxDialog*> (
+        editor->modalPanel->getChildComponent (editor->modalPanel->getNumChildComponents() - 1));
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getMessage(), DovrethEditor::aboutMessage (processor->wrapperType));
     EXPECT_TRUE (dialog->getMessage().contains ("\nUKN intel\n")) << "made outside a wrapper";
@@ -415,7 +421,8 @@ TEST_F (ProductEditorTest, PaintsTheProductLogoInTheBottomRightCornerAndHoldsIts
         ASSERT_TRUE (logo.isValid());
         ASSERT_EQ (logo.getWidth(), (int) (PluginEditor::productLogoWidth * scale));
         ASSERT_EQ (logo.getHeight(), (int) (PluginEditor::productLogoHeight * scale));
-        const juce::Point<int> corner ((int) ((float) (baseWidth - 18) * scale), (int) ((float) (baseHeight - 8) * scale));
+        const juce::Point<int> corner ((int) ((float) (baseWidth - 18) * scale),
+                                       (int) ((float) (baseHeight - 8) * scale));
         const auto inkAt = [&] (juce::Point<int> bottomRight) {
             int opaque = 0, matching = 0;
             const auto topLeft = bottomRight - juce::Point<int> (logo.getWidth(), logo.getHeight());
@@ -425,16 +432,19 @@ TEST_F (ProductEditorTest, PaintsTheProductLogoInTheBottomRightCornerAndHoldsIts
                     {
                         ++opaque;
                         const auto drawn = picture.getPixelAt (topLeft.x + x, topLeft.y + y);
-                        matching += std::abs (drawn.getRed() - ink.getRed()) <= 2 && std::abs (drawn.getGreen() - ink.getGreen()) <= 2
+                        matching += std::abs (drawn.getRed() - ink.getRed()) <= 2
+                                            && std::abs (drawn.getGreen() - ink.getGreen()) <= 2
                                             && std::abs (drawn.getBlue() - ink.getBlue()) <= 2
-                                        ? 1 : 0;
+                                        ? 1
+                                        : 0;
                     }
             return std::make_pair (opaque, matching);
         };
         const auto [opaque, matching] = inkAt (corner);
         ASSERT_GT (opaque, 20) << "the logo has no ink to look for";
         EXPECT_EQ (matching, opaque) << "the logo is not where its corner belongs";
-        for (const auto off : { juce::Point<int> (1, 0), juce::Point<int> (-1, 0), juce::Point<int> (0, 1), juce::Point<int> (0, -1) })
+        for (const auto off :
+             { juce::Point<int> (1, 0), juce::Point<int> (-1, 0), juce::Point<int> (0, 1), juce::Point<int> (0, -1) })
             EXPECT_LT (inkAt (corner + off * (int) scale).second, opaque) << off.toString();
     }
 

@@ -17,7 +17,8 @@ juce::Image pictureAt (int scale)
 {
     const auto out = artifact ("product-editor-x" + std::to_string (scale) + ".png");
     std::filesystem::remove (out);
-    const auto run = runHost ("editor --png '" + out.string() + "' --scale " + std::to_string (scale) + " " + bundleOption);
+    const auto run = runHost ("editor --png '" + out.string() + "' --scale " + std::to_string (scale) + " "
+                              + bundleOption);
     EXPECT_EQ (run.exitCode, 0) << run.output;
     return juce::ImageFileFormat::loadFrom (juce::File (out.string()));
 }

@@ -18,7 +18,10 @@ struct Item
     int id;
     bool enabled;
     bool ticked;
-    bool operator== (const Item& o) const { return text == o.text && id == o.id && enabled == o.enabled && ticked == o.ticked; }
+    bool operator== (const Item& o) const
+    {
+        return text == o.text && id == o.id && enabled == o.enabled && ticked == o.ticked;
+    }
 };
 
 std::ostream& operator<< (std::ostream& os, const Item& item)
@@ -60,15 +63,9 @@ TEST_F (SideMenuTest, ListsItsItemsWithTheirStateAtOpening)
 {
     processor->inlineHelp = true;
     const std::vector<Item> expected {
-        { "Reset UI Scale", 1500, true, false },
-        { "", 0, true, false },
-        { "Undo", 1800, false, false },
-        { "Redo", 1900, false, false },
-        { "", 0, true, false },
-        { "Enable Tooltips", 2000, true, true },
-        { "Open Manual", 3000, true, false },
-        { "", 0, true, false },
-        { "Explore Special Deals", 4000, true, false },
+        { "Reset UI Scale", 1500, true, false }, { "", 0, true, false }, { "Undo", 1800, false, false },
+        { "Redo", 1900, false, false },          { "", 0, true, false }, { "Enable Tooltips", 2000, true, true },
+        { "Open Manual", 3000, true, false },    { "", 0, true, false }, { "Explore Special Deals", 4000, true, false },
         { "About Tarnello", 400, true, false },
     };
     auto items = itemsOf (menu.buildMenu());
@@ -103,8 +100,11 @@ TEST_F (SideMenuTest, UndoRedoAndTheTooltipsTickFollowTheProcessor)
 
 TEST_F (SideMenuTest, SplitsAChosenIdIntoHundredsAndTheRest)
 {
-    const struct { int id, command, argument; } cases[] = {
-        { 0, 0, 0 }, { 302, 300, 2 }, { 400, 400, 0 }, { 1500, 1500, 0 },
+    const struct
+    {
+        int id, command, argument;
+    } cases[] = {
+        { 0, 0, 0 },        { 302, 300, 2 },   { 400, 400, 0 }, { 1500, 1500, 0 },
         { 1899, 1800, 99 }, { 4000, 4000, 0 }, { 99, 0, 99 },
     };
     for (const auto& c : cases)
@@ -141,9 +141,9 @@ TEST_F (SideMenuTest, DrawsThreeBarsGreyOrWhiteWhenHovered)
     EXPECT_EQ (barRows (juce::Colour (0xFFD0D0CE)), bars);
 
     const auto now = juce::Time::getCurrentTime();
-    menu.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), juce::Point<float> (5.0f, 5.0f),
-                                       juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &menu, &menu, now,
-                                       juce::Point<float> (5.0f, 5.0f), now, 1, false));
+    menu.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
+                                       juce::Point<float> (5.0f, 5.0f), juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f,
+                                       0.0f, &menu, &menu, now, juce::Point<float> (5.0f, 5.0f), now, 1, false));
     EXPECT_TRUE (menu.isHovered());
     EXPECT_EQ (barRows (juce::Colours::white), bars);
 }

@@ -1,8 +1,8 @@
 // The logo button: drawn slightly transparent until the pointer is over it, and a
 // press with any button opens its address through the desktop.
 
-#include "editor/PlatformActions.h"
 #include "editor/URLImageButton.h"
+#include "editor/PlatformActions.h"
 
 #include "tests/support/gui/GuiTestSupport.h"
 

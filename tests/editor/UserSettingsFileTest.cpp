@@ -10,9 +10,9 @@
 #include "framework/UserSettings.h"
 
 #include "tests/support/FifoWatchdog.h"
-#include "tests/support/gui/DialogTestSupport.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/gui/DialogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,10 @@ juce::String alertShownBy (DovrethEditor& shown)
     return alert != nullptr && shown.modalPanel->isVisible() ? alert->getMessage() : juce::String();
 }
 
-juce::File settingsFileNow() { return PluginPaths::getSettingsOptions().getDefaultFile(); }
+juce::File settingsFileNow()
+{
+    return PluginPaths::getSettingsOptions().getDefaultFile();
+}
 
 TEST_F (ProductEditorTest, WhatOneInstanceStoresSurvivesAnotherInstancesChange)
 {
@@ -116,7 +119,8 @@ TEST_F (ProductEditorTest, ASettingThatCannotBeWrittenLeavesTheFileAsItWasAndTel
     EXPECT_EQ (bytesOf (settings), before);
     EXPECT_TRUE (alertShownBy (*editor).startsWith ("The settings could not be saved")) << alertShownBy (*editor);
     EXPECT_EQ (settings.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false).size(),
-               namesBefore.size()) << "a temporary file was left";
+               namesBefore.size())
+        << "a temporary file was left";
 
     command (SideMenu::SaveOversampling);
     EXPECT_EQ (bytesOf (settings), before);
@@ -142,8 +146,7 @@ TEST_F (ProductEditorTest, AScaleThatCannotBeSavedAfterAResizeIsToldOnceUntilASa
 
     openEditor();
     // A drag in a few steps, then the quiet period after which the window stores its scale.
-    const auto drag = [this] (std::initializer_list<int> widths)
-    {
+    const auto drag = [this] (std::initializer_list<int> widths) {
         for (const int width : widths)
         {
             window->setSize (width, width * 304 / 786);
@@ -151,8 +154,7 @@ TEST_F (ProductEditorTest, AScaleThatCannotBeSavedAfterAResizeIsToldOnceUntilASa
         }
         static_cast<juce::Timer&> (*window).timerCallback();
     };
-    const auto dismiss = [this]
-    {
+    const auto dismiss = [this] {
         if (auto* alert = dynamic_cast<AlertBoxDialog*> (editor->modalPanel->getDialog()))
             tarnello::test::click (alert->getOkButton());
     };
@@ -197,7 +199,8 @@ TEST_F (ProductEditorTest, ALockThatCannotBeTakenIsASettingNotSavedAndToldToTheU
     };
     const Case cases[] = {
         { "a link in the lock file's place", "The lock file " + lock.getFullPathName() + " is a link." },
-        { "another instance holding the lock", "Another instance keeps the lock file " + lock.getFullPathName() + " locked." },
+        { "another instance holding the lock",
+          "Another instance keeps the lock file " + lock.getFullPathName() + " locked." },
     };
 
     for (const auto& c : cases)
@@ -212,13 +215,12 @@ TEST_F (ProductEditorTest, ALockThatCannotBeTakenIsASettingNotSavedAndToldToTheU
         }
         else
         {
-            holder = std::thread ([&]
-                                  {
-                                      const UserFilesLock other;
-                                      held = other.isHeld();
-                                      while (! done)
-                                          std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                                  });
+            holder = std::thread ([&] {
+                const UserFilesLock other;
+                held = other.isHeld();
+                while (! done)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            });
             while (! held)
                 std::this_thread::yield();
         }
@@ -274,7 +276,9 @@ TEST_F (ProductEditorTest, ASettingsFileThatIsNoSettingsFileGivesTheDefaultsAndI
         settings.getParentDirectory().createDirectory();
         c.make();
 
-        struct stat before {};
+        struct stat before
+        {
+        };
         ASSERT_EQ (::lstat (settings.getFullPathName().toRawUTF8(), &before), 0);
         const auto contentBefore = c.isFifo || S_ISLNK (before.st_mode) || before.st_size > (1 << 20)
                                        ? juce::MemoryBlock()
@@ -291,7 +295,9 @@ TEST_F (ProductEditorTest, ASettingsFileThatIsNoSettingsFileGivesTheDefaultsAndI
             EXPECT_FALSE (watchdog.fired()) << "the settings were read from a FIFO";
         }
 
-        struct stat after {};
+        struct stat after
+        {
+        };
         ASSERT_EQ (::lstat (settings.getFullPathName().toRawUTF8(), &after), 0);
         EXPECT_EQ (after.st_mode, before.st_mode);
         EXPECT_EQ (after.st_size, before.st_size);

@@ -109,16 +109,14 @@ TEST_P (DelayEchoOnset, EchoStartsExactlyOneDelayLater)
     EXPECT_EQ (onsetIn (out, 0, c.expectedOnset + 2000), c.expectedOnset);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Delays,
-    DelayEchoOnset,
-    ::testing::Values (OnsetCase { 44100.0, 240.0, 0.0, 10584 },
-                       OnsetCase { 44100.0, 240.0, 10.0, 11025 },
-                       OnsetCase { 48000.0, 240.0, 0.0, 11520 },
-                       OnsetCase { 96000.0, 100.0, 0.0, 9600 },
-                       OnsetCase { 44100.0, 0.0, 0.0, 0 },
-                       // The longest delay at a rate where "Time" alone fills a power of two.
-                       OnsetCase { 65536.0, 4000.0, 50.0, 265420 }));
+INSTANTIATE_TEST_SUITE_P (Delays, DelayEchoOnset,
+                          ::testing::Values (OnsetCase { 44100.0, 240.0, 0.0, 10584 },
+                                             OnsetCase { 44100.0, 240.0, 10.0, 11025 },
+                                             OnsetCase { 48000.0, 240.0, 0.0, 11520 },
+                                             OnsetCase { 96000.0, 100.0, 0.0, 9600 },
+                                             OnsetCase { 44100.0, 0.0, 0.0, 0 },
+                                             // The longest delay at a rate where "Time" alone fills a power of two.
+                                             OnsetCase { 65536.0, 4000.0, 50.0, 265420 }));
 
 TEST (DelayEcho, EachRepeatStartsOneSampleLaterThanTheOneBefore)
 {
@@ -150,8 +148,7 @@ TEST (DelayEcho, AnEchoReadAcrossTheRingsEndSoundsLikeAnyOther)
         const int span = static_cast<int> (c.timeMs * 0.001 * s.sampleRate) + 200;
 
         // Silence up to the frame that writes at the index asked for, then the click.
-        const auto clickAt = [&] (int index)
-        {
+        const auto clickAt = [&] (int index) {
             while (((processed + 1) & (length - 1)) != index)
             {
                 line->processSample (0.0, none);
@@ -219,8 +216,8 @@ TEST (DelayEcho, DelayNeverExceedsWhatTheRingWasSizedFor)
         double timeMs, offsetMs, expectedMs;
     };
     for (const auto& c : { Case { 1.0e9, 0.0, 4000.0 }, Case { 1.0e9, 1.0e9, 4050.0 }, Case { 4000.0, -1.0e9, 3950.0 },
-                           Case { -100.0, 0.0, 0.0 }, Case { std::nan (""), 0.0, 0.0 }, Case { 240.0, std::nan (""), 240.0 },
-                           Case { HUGE_VAL, 0.0, 4000.0 } })
+                           Case { -100.0, 0.0, 0.0 }, Case { std::nan (""), 0.0, 0.0 },
+                           Case { 240.0, std::nan (""), 240.0 }, Case { HUGE_VAL, 0.0, 4000.0 } })
     {
         DelayEcho line;
         line.reset (44100.0);
@@ -456,8 +453,8 @@ TEST (DelayEcho, OffsetDarkensTheEchoThroughItsShelf)
     {
         double offsetMs, shelfDb;
     };
-    for (const auto& c : { Case { 0.0, 0.0 }, Case { 5.0, -0.8 }, Case { 13.0, -1.4 }, Case { 30.0, -2.0 },
-                           Case { 50.0, -2.0 } })
+    for (const auto& c :
+         { Case { 0.0, 0.0 }, Case { 5.0, -0.8 }, Case { 13.0, -1.4 }, Case { 30.0, -2.0 }, Case { 50.0, -2.0 } })
     {
         DelayEcho line;
         line.reset (44100.0);

@@ -28,7 +28,8 @@ DezorCharacter makeCharacter (double sampleRate, double lowCutHz, double tone, b
 //==============================================================================
 TEST (BreakpointTable, InterpolatesBetweenTheRowsThatBracketTheKey)
 {
-    const BreakpointTable minimumTime (2, { 0.0, 0.0, 0.1, 1.0, 10.0, 3.0, 20.0, 5.0, 50.0, 15.0, 70.0, 26.0, 100.0, 30.0 });
+    const BreakpointTable minimumTime (2, { 0.0, 0.0, 0.1, 1.0, 10.0, 3.0, 20.0, 5.0, 50.0, 15.0, 70.0, 26.0, 100.0,
+                                            30.0 });
     struct Case
     {
         double key, expected;
@@ -117,14 +118,13 @@ TEST_P (DezorCharacterTone, PeakingFilterReachesTheTableGainAtItsPeak)
     EXPECT_LT (character.getPeaking().getMagnitude (peakHz * 4.0), character.getPeaking().getMagnitude (peakHz));
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    RatesAndTones,
-    DezorCharacterTone,
-    ::testing::Values (ToneCase { 44100.0, 0.0 }, ToneCase { 44100.0, 5.0 }, ToneCase { 44100.0, 9.0 },
-                       ToneCase { 44100.0, 10.0 }, ToneCase { 48000.0, 2.0 }, ToneCase { 96000.0, 6.5 },
-                       ToneCase { 96000.0, 10.0 },
-                       // 20 kHz is beyond Nyquist here: the low-pass sits at 15996.8 Hz.
-                       ToneCase { 32000.0, 10.0 }));
+INSTANTIATE_TEST_SUITE_P (RatesAndTones, DezorCharacterTone,
+                          ::testing::Values (ToneCase { 44100.0, 0.0 }, ToneCase { 44100.0, 5.0 },
+                                             ToneCase { 44100.0, 9.0 }, ToneCase { 44100.0, 10.0 },
+                                             ToneCase { 48000.0, 2.0 }, ToneCase { 96000.0, 6.5 },
+                                             ToneCase { 96000.0, 10.0 },
+                                             // 20 kHz is beyond Nyquist here: the low-pass sits at 15996.8 Hz.
+                                             ToneCase { 32000.0, 10.0 }));
 
 TEST (DezorCharacter, WritePathWithoutSaturationIsItsFiltersTimesTheToneGain)
 {

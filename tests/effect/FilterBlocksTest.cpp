@@ -122,8 +122,8 @@ struct ShelfCase
 
     friend std::ostream& operator<< (std::ostream& os, const ShelfCase& c)
     {
-        return os << (c.form == ShelfForm::highShelf ? "high" : "low") << " shelf " << c.cornerHz << " Hz "
-                  << c.gainDb << " dB at " << c.atHz << " Hz";
+        return os << (c.form == ShelfForm::highShelf ? "high" : "low") << " shelf " << c.cornerHz << " Hz " << c.gainDb
+                  << " dB at " << c.atHz << " Hz";
     }
 };
 
@@ -140,21 +140,19 @@ TEST_P (OnePoleShelf, HasItsGainAtTheNamedFrequency)
     EXPECT_NEAR (toDecibels (f.getMagnitude (c.atHz)), c.expectedDb, 0.005);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Designs,
-    OnePoleShelf,
-    ::testing::Values (
-        // The echo line's offset shelf at its deepest.
-        ShelfCase { ShelfForm::highShelf, 3000.0, -2.0, 0.0, 0.0 },
-        ShelfCase { ShelfForm::highShelf, 3000.0, -2.0, 3000.0, -1.52 },
-        ShelfCase { ShelfForm::highShelf, 3000.0, -2.0, 20000.0, -1.98 },
-        // The saturation's pre-shelf, before its extra -1.5 dB.
-        ShelfCase { ShelfForm::lowShelf, 900.0, 3.0, 10.0, 3.0 },
-        ShelfCase { ShelfForm::lowShelf, 900.0, 3.0, 900.0, 0.46 },
-        ShelfCase { ShelfForm::lowShelf, 900.0, 3.0, 22050.0, 0.0 },
-        // The character's feedback shelves.
-        ShelfCase { ShelfForm::highShelf, 5200.0, -1.0, 0.0, 0.0 },
-        ShelfCase { ShelfForm::lowShelf, 800.0, -0.25, 0.0, -0.25 }));
+INSTANTIATE_TEST_SUITE_P (Designs, OnePoleShelf,
+                          ::testing::Values (
+                              // The echo line's offset shelf at its deepest.
+                              ShelfCase { ShelfForm::highShelf, 3000.0, -2.0, 0.0, 0.0 },
+                              ShelfCase { ShelfForm::highShelf, 3000.0, -2.0, 3000.0, -1.52 },
+                              ShelfCase { ShelfForm::highShelf, 3000.0, -2.0, 20000.0, -1.98 },
+                              // The saturation's pre-shelf, before its extra -1.5 dB.
+                              ShelfCase { ShelfForm::lowShelf, 900.0, 3.0, 10.0, 3.0 },
+                              ShelfCase { ShelfForm::lowShelf, 900.0, 3.0, 900.0, 0.46 },
+                              ShelfCase { ShelfForm::lowShelf, 900.0, 3.0, 22050.0, 0.0 },
+                              // The character's feedback shelves.
+                              ShelfCase { ShelfForm::highShelf, 5200.0, -1.0, 0.0, 0.0 },
+                              ShelfCase { ShelfForm::lowShelf, 800.0, -0.25, 0.0, -0.25 }));
 
 TEST (OnePoleShelfDesign, UnityGainIsAPassThrough)
 {

@@ -87,12 +87,12 @@ std::uint64_t bitsOf (double v)
 TEST (Expd, MatchesItsLiteralTranscriptionBitForBitOverTheWholeRange)
 {
     // Special values and both limits with their neighbours.
-    for (const double x : { 0.0, -0.0, std::nan (""), HUGE_VAL, -HUGE_VAL, lowerLimit, upperLimit,
-                            std::nextafter (lowerLimit, 0.0), std::nextafter (upperLimit, 0.0),
-                            std::nextafter (lowerLimit, -1000.0), std::nextafter (upperLimit, 1000.0),
-                            std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
-                            std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
-                            -std::numeric_limits<double>::max() })
+    for (const double x :
+         { 0.0, -0.0, std::nan (""), HUGE_VAL, -HUGE_VAL, lowerLimit, upperLimit, std::nextafter (lowerLimit, 0.0),
+           std::nextafter (upperLimit, 0.0), std::nextafter (lowerLimit, -1000.0), std::nextafter (upperLimit, 1000.0),
+           std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+           std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+           -std::numeric_limits<double>::max() })
         ASSERT_TRUE (sameBits (x));
 
     // A dense sweep from beyond one limit to beyond the other, off the grid of the table.
@@ -132,15 +132,15 @@ TEST (Expd, DecibelConversionsMatchTheirConstants)
         double x, expected;
     };
     const Case cases[] = {
-        { 0.1151292546497, 1.122018454301961 },       // +1 dB
-        { 1.89963270172005, 6.683439175685894 },      // +16.5 dB
-        { 0.2302585092994, 1.2589254117941615 },      // +2 dB
-        { -1.3239864284715501, 0.2660725059798879 },  // -11.5 dB
-        { -0.2302585092994, 0.7943282347242852 },     // -2 dB
-        { -0.5756462732485, 0.5623413251903555 },     // -5 dB
-        { -0.17269388197455, 0.841395141645198 },     // -1.5 dB
-        { 0.17269388197455, 1.1885022274370143 },     // +1.5 dB
-        { 0.05526204223185605, 1.0568175092136574 },  // +0.48 dB
+        { 0.1151292546497, 1.122018454301961 },      // +1 dB
+        { 1.89963270172005, 6.683439175685894 },     // +16.5 dB
+        { 0.2302585092994, 1.2589254117941615 },     // +2 dB
+        { -1.3239864284715501, 0.2660725059798879 }, // -11.5 dB
+        { -0.2302585092994, 0.7943282347242852 },    // -2 dB
+        { -0.5756462732485, 0.5623413251903555 },    // -5 dB
+        { -0.17269388197455, 0.841395141645198 },    // -1.5 dB
+        { 0.17269388197455, 1.1885022274370143 },    // +1.5 dB
+        { 0.05526204223185605, 1.0568175092136574 }, // +0.48 dB
     };
     for (const auto& c : cases)
     {
@@ -161,8 +161,8 @@ TEST (Expd, LimitsGiveZeroAndInfinity)
 
 TEST (Expd, StaysAccurateJustInsideTheLimits)
 {
-    for (double x : { std::nextafter (lowerLimit, 0.0), lowerLimit + 0.01, upperLimit - 0.01,
-                      upperLimit - 1e-4, std::nextafter (upperLimit, 0.0) })
+    for (double x : { std::nextafter (lowerLimit, 0.0), lowerLimit + 0.01, upperLimit - 0.01, upperLimit - 1e-4,
+                      std::nextafter (upperLimit, 0.0) })
     {
         const double y = fmath::expd (x);
         EXPECT_TRUE (std::isfinite (y)) << x;

@@ -29,7 +29,7 @@ void processSilence (DovrethProcessor& p, int numSamples)
     p.processBlock (buffer, midi);
 }
 
-const char* const paramNames[] = { "Modulation", "Tone", "Low Cut", "Mix", "Time", "Time Note",
+const char* const paramNames[] = { "Modulation", "Tone",   "Low Cut",  "Mix",       "Time", "Time Note",
                                    "Delay Sync", "Output", "Feedback", "LR Offset", "Drive" };
 } // namespace
 
@@ -90,8 +90,9 @@ TEST (TarnelloProduct, TheDefaultStateNamesTheModuleItsValuesAndItsBindings)
     juce::StringArray attributes;
     for (int i = 0; i < element->getNumAttributes(); ++i)
         attributes.add (element->getAttributeName (i));
-    EXPECT_EQ (attributes.joinIntoString (" "),
-               "index Modulation Tone Low_Cut Mix Time Time_Note Delay_Sync Output Feedback LR_Offset Drive attachments");
+    EXPECT_EQ (
+        attributes.joinIntoString (" "),
+        "index Modulation Tone Low_Cut Mix Time Time_Note Delay_Sync Output Feedback LR_Offset Drive attachments");
     EXPECT_EQ (element->getStringAttribute ("Modulation"), "50.0");
     EXPECT_EQ (element->getStringAttribute ("Time_Note"), "10");
     EXPECT_EQ (element->getStringAttribute ("attachments"),
@@ -125,7 +126,11 @@ TEST (TarnelloProduct, TheStateRoundTripsByteForByteThroughAFreshInstance)
     first->setRateAndBufferSizeDetails (48000.0, 256);
     first->prepareToPlay (48000.0, 256);
 
-    struct Setting { const char* name; double value; };
+    struct Setting
+    {
+        const char* name;
+        double value;
+    };
     for (const auto& s : { Setting { "Modulation", 12.3 }, Setting { "Tone", 7.5 }, Setting { "Low Cut", 1 },
                            Setting { "Mix", 33.3 }, Setting { "Time", 512 }, Setting { "Output", -4.5 },
                            Setting { "Feedback", 150 }, Setting { "LR Offset", -12.5 }, Setting { "Drive", 1 } })

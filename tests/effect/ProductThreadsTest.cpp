@@ -36,8 +36,7 @@ TEST (TarnelloThreads, AutomationStateRestoresAndAudioRunTogether)
     std::atomic<int> restores { 0 };
     std::atomic<int> automations { 0 };
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 128);
         juce::MidiBuffer midi;
         std::mt19937 rng (1);
@@ -46,8 +45,9 @@ TEST (TarnelloThreads, AutomationStateRestoresAndAudioRunTogether)
         // restored under them many times. The bound is time, not a block count:
         // a loaded machine under a sanitizer restores far fewer states per block.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (120);
-        for (int block = 0; (block < 3000 || restores.load() < 40) && finite.load()
-                            && std::chrono::steady_clock::now() < giveUp; ++block)
+        for (int block = 0;
+             (block < 3000 || restores.load() < 40) && finite.load() && std::chrono::steady_clock::now() < giveUp;
+             ++block)
         {
             if (block % 40 == 0)
                 playHead.bpm = 60.0 + (block / 40 % 7) * 20.0;
@@ -63,8 +63,7 @@ TEST (TarnelloThreads, AutomationStateRestoresAndAudioRunTogether)
         audioDone = true;
     });
 
-    std::thread automation ([&]
-    {
+    std::thread automation ([&] {
         std::mt19937 rng (2);
         std::uniform_int_distribution<int> index (0, DovrethProcessor::numHostParameters - 1);
         std::uniform_real_distribution<float> value (0.0f, 1.0f);
@@ -79,8 +78,7 @@ TEST (TarnelloThreads, AutomationStateRestoresAndAudioRunTogether)
         }
     });
 
-    std::thread state ([&]
-    {
+    std::thread state ([&] {
         int which = 0;
         while (! audioDone.load())
         {

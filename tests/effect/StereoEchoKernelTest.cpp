@@ -33,8 +33,8 @@ struct Switches
 
 std::string describe (Variant v, const Switches& s, bool stereoIn, const char* sampleType)
 {
-    return std::string (StereoEchoKernel::getName (v)) + (stereoIn ? " stereo" : " mono-to-stereo")
-           + " " + sampleType + (s.drive ? " drive" : "") + (s.lowCut ? " low-cut" : "") + (s.sync ? " sync" : "");
+    return std::string (StereoEchoKernel::getName (v)) + (stereoIn ? " stereo" : " mono-to-stereo") + " " + sampleType
+           + (s.drive ? " drive" : "") + (s.lowCut ? " low-cut" : "") + (s.sync ? " sync" : "");
 }
 
 // What one step of automation does, the same to both modules.
@@ -137,21 +137,27 @@ void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereo
                 if (sizeof (Sample) == sizeof (float))
                 {
                     const float magnitude = std::abs ((float) r);
-                    tolerance += 2.0 * ((double) std::nextafter (magnitude, std::numeric_limits<float>::infinity()) - magnitude);
+                    tolerance +=
+                        2.0 * ((double) std::nextafter (magnitude, std::numeric_limits<float>::infinity()) - magnitude);
                 }
                 ASSERT_LE (std::abs ((double) r - (double) s), tolerance)
-                    << label << ": block " << block << " channel " << ch << " frame " << i << ": " << r << " against " << s;
+                    << label << ": block " << block << " channel " << ch << " frame " << i << ": " << r << " against "
+                    << s;
             }
 
         if (exact)
         {
-            ASSERT_TRUE (sameBits (reference->getMeterValue (0), subject->getMeterValue (0))) << label << ": block " << block;
-            ASSERT_TRUE (sameBits (reference->getMeterValue (1), subject->getMeterValue (1))) << label << ": block " << block;
+            ASSERT_TRUE (sameBits (reference->getMeterValue (0), subject->getMeterValue (0)))
+                << label << ": block " << block;
+            ASSERT_TRUE (sameBits (reference->getMeterValue (1), subject->getMeterValue (1)))
+                << label << ": block " << block;
         }
         else
         {
-            ASSERT_NEAR (reference->getMeterValue (0), subject->getMeterValue (0), 1e-6) << label << ": block " << block;
-            ASSERT_NEAR (reference->getMeterValue (1), subject->getMeterValue (1), 1e-6) << label << ": block " << block;
+            ASSERT_NEAR (reference->getMeterValue (0), subject->getMeterValue (0), 1e-6)
+                << label << ": block " << block;
+            ASSERT_NEAR (reference->getMeterValue (1), subject->getMeterValue (1), 1e-6)
+                << label << ": block " << block;
         }
 
         // Between blocks, as a host does: a knob moves now and then, and the tempo
@@ -159,8 +165,10 @@ void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereo
         if (automation.pick (3) == 0)
         {
             const int what = automation.pick (8);
-            const double ranges[][2] = { { 0, 300 }, { 0, 200 }, { 0, 100 }, { 0, 10 }, { 0, 100 }, { -12, 12 }, { -50, 50 }, { 0, 20 } };
-            const double value = what == 7 ? (double) automation.pick (21) : automation.uniform (ranges[what][0], ranges[what][1]);
+            const double ranges[][2] = { { 0, 300 }, { 0, 200 },  { 0, 100 },  { 0, 10 },
+                                         { 0, 100 }, { -12, 12 }, { -50, 50 }, { 0, 20 } };
+            const double value = what == 7 ? (double) automation.pick (21)
+                                           : automation.uniform (ranges[what][0], ranges[what][1]);
             apply (*reference, what, value);
             apply (*subject, what, value);
         }
@@ -323,8 +331,7 @@ TEST (StereoEchoKernel, TheModuleRunsTheFastestVariantTheProcessorHasAndFallsBac
 // it cannot run.
 TEST (StereoEchoKernel, TakesTwoPreparedLinesAndHandsBackABlockItCannotRun)
 {
-    auto prepared = [] (DelayEcho& line, double sampleRate)
-    {
+    auto prepared = [] (DelayEcho& line, double sampleRate) {
         line.reset (sampleRate);
         line.setDelay (40.0, 80.0, 50.0, 0.0);
         line.setCharacters (20.0, 5.0, true, true);
@@ -365,15 +372,16 @@ TEST (StereoEchoKernel, TakesTwoPreparedLinesAndHandsBackABlockItCannotRun)
         // The lines carry on from where the kernel left them.
         kernel.handBack();
         const double tolerance = variant == Variant::baseline ? 0.0 : 1e-9;
-        EXPECT_NEAR (left.getReadPosition(), refLeft.getReadPosition(), tolerance) << StereoEchoKernel::getName (variant);
+        EXPECT_NEAR (left.getReadPosition(), refLeft.getReadPosition(), tolerance)
+            << StereoEchoKernel::getName (variant);
         EXPECT_NEAR (right.getModulation(), refRight.getModulation(), tolerance) << StereoEchoKernel::getName (variant);
         for (double x : noise<double> (2000, 24, 0.5))
         {
             ASSERT_NEAR (left.processSample (x, DelayEcho::noModulation),
                          refLeft.processSample (x, DelayEcho::noModulation), tolerance)
                 << StereoEchoKernel::getName (variant);
-            ASSERT_NEAR (right.processSample (x, left.getModulation()), refRight.processSample (x, refLeft.getModulation()),
-                         tolerance)
+            ASSERT_NEAR (right.processSample (x, left.getModulation()),
+                         refRight.processSample (x, refLeft.getModulation()), tolerance)
                 << StereoEchoKernel::getName (variant);
         }
 

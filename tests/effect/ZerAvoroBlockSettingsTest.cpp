@@ -104,8 +104,8 @@ void expectHeardFromTheNextBlockOn (Variant variant, Step step, const Change& c)
     auto subject = makeBusyModule (variant);
     auto reference = makeBusyModule (variant);
     ChangeAt change { step, subject->getParam (c.param), c.value };
-    const auto label = std::string (StereoEchoKernel::getName (variant)) + ": " + c.param + " := "
-                       + std::to_string (c.value);
+    const auto label = std::string (StereoEchoKernel::getName (variant)) + ": " + c.param
+                       + " := " + std::to_string (c.value);
 
     std::mt19937 rng (5);
     for (int block = 0; block < numBlocks; ++block)
@@ -172,10 +172,9 @@ TEST (ZerAvoroBlockSettings, UnderAThreadMovingEveryParameterEachBlockRunsOneSet
 
         std::atomic<bool> stop { false };
         std::atomic<int> changes { 0 };
-        std::thread writer ([&]
-        {
-            ModuleParam* params[] = { m.time, m.feedback, m.modulation, m.tone, m.mix, m.output,
-                                      m.drive, m.lowCut, m.timeNote, m.delaySync };
+        std::thread writer ([&] {
+            ModuleParam* params[] = { m.time,   m.feedback, m.modulation, m.tone,     m.mix,
+                                      m.output, m.drive,    m.lowCut,     m.timeNote, m.delaySync };
             std::mt19937 rng (8);
             std::uniform_real_distribution<double> unit (0.0, 1.0);
             while (! stop.load())

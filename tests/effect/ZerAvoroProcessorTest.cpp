@@ -29,9 +29,12 @@ struct ParamCase
 
 const char* kindOf (const ModuleParam& p)
 {
-    if (p.isBool) return "bool";
-    if (p.isEnum) return dynamic_cast<const ModuleEnumValParam*> (&p) != nullptr ? "enumval" : "enum";
-    if (p.isInt) return "int";
+    if (p.isBool)
+        return "bool";
+    if (p.isEnum)
+        return dynamic_cast<const ModuleEnumValParam*> (&p) != nullptr ? "enumval" : "enum";
+    if (p.isInt)
+        return "int";
     return "float";
 }
 
@@ -111,11 +114,11 @@ TEST (ZerAvoroParameters, ElevenParametersInOrderWithTheirKindsRangesAndUnits)
 TEST (ZerAvoroParameters, TwentyOneNoteValuesFromTripletSixtyFourthToDottedWhole)
 {
     const std::vector<std::pair<const char*, double>> notes {
-        { "1/64 T", 1.0 / 96 }, { "1/64", 1.0 / 64 }, { "1/64 D", 3.0 / 128 }, { "1/32 T", 1.0 / 48 },
-        { "1/32", 1.0 / 32 },   { "1/32 D", 3.0 / 64 }, { "1/16 T", 1.0 / 24 }, { "1/16", 1.0 / 16 },
-        { "1/16 D", 3.0 / 32 }, { "1/8 T", 1.0 / 12 }, { "1/8", 1.0 / 8 },     { "1/8 D", 3.0 / 16 },
-        { "1/4 T", 1.0 / 6 },   { "1/4", 1.0 / 4 },    { "1/4 D", 3.0 / 8 },   { "1/2 T", 1.0 / 3 },
-        { "1/2", 1.0 / 2 },     { "1/2 D", 3.0 / 4 },  { "1 T", 2.0 / 3 },     { "1", 1.0 },
+        { "1/64 T", 1.0 / 96 }, { "1/64", 1.0 / 64 },   { "1/64 D", 3.0 / 128 }, { "1/32 T", 1.0 / 48 },
+        { "1/32", 1.0 / 32 },   { "1/32 D", 3.0 / 64 }, { "1/16 T", 1.0 / 24 },  { "1/16", 1.0 / 16 },
+        { "1/16 D", 3.0 / 32 }, { "1/8 T", 1.0 / 12 },  { "1/8", 1.0 / 8 },      { "1/8 D", 3.0 / 16 },
+        { "1/4 T", 1.0 / 6 },   { "1/4", 1.0 / 4 },     { "1/4 D", 3.0 / 8 },    { "1/2 T", 1.0 / 3 },
+        { "1/2", 1.0 / 2 },     { "1/2 D", 3.0 / 4 },   { "1 T", 2.0 / 3 },      { "1", 1.0 },
         { "1 D", 3.0 / 2 },
     };
 
@@ -141,7 +144,12 @@ TEST (ZerAvoroParameters, TimeFollowsItsCurveAndSnapsToTenthsBelowAHundredAndWho
     EXPECT_NEAR (t->getNormalizedFor (1000.0), 0.7, 1e-12);
     EXPECT_NEAR (t->getNormalizedFor (240.0), 0.5 * std::pow (240.0 / 500.0, 0.7), 1e-12);
 
-    struct SnapCase { double in, stored; int decimals; juce::String text; };
+    struct SnapCase
+    {
+        double in, stored;
+        int decimals;
+        juce::String text;
+    };
     for (const auto& c : { SnapCase { 123.4, 123.0, 0, "123" }, SnapCase { 12.34, 12.3, 1, "12.3" },
                            SnapCase { 99.9, 99.9, 1, "99.9" }, SnapCase { 99.94, 100.0, 0, "100" },
                            SnapCase { 9999.0, 4000.0, 0, "4000" }, SnapCase { -3.0, 0.0, 1, "0.0" } })
@@ -158,7 +166,10 @@ TEST (ZerAvoroSettings, MixIsEqualPowerAndOutputIsInDecibels)
 {
     auto module = makeModule (2, 2);
 
-    struct MixCase { double mix, dry, wet; };
+    struct MixCase
+    {
+        double mix, dry, wet;
+    };
     for (const auto& c : { MixCase { 0, 1, 0 }, MixCase { 100, std::cos (juce::MathConstants<double>::halfPi), 1 },
                            MixCase { 50, std::sqrt (0.5), std::sqrt (0.5) } })
     {
@@ -170,8 +181,12 @@ TEST (ZerAvoroSettings, MixIsEqualPowerAndOutputIsInDecibels)
         EXPECT_NEAR (module->blockMix.wetR, c.wet, 1e-15) << c.mix;
     }
 
-    struct GainCase { double db, gain; };
-    for (const auto& c : { GainCase { -12, 0.25118864315095801 }, GainCase { 0, 1 }, GainCase { 6, 1.9952623149688795 } })
+    struct GainCase
+    {
+        double db, gain;
+    };
+    for (const auto& c :
+         { GainCase { -12, 0.25118864315095801 }, GainCase { 0, 1 }, GainCase { 6, 1.9952623149688795 } })
     {
         setByUser (module->output, c.db);
         takeSettingsInABlock (*module);
@@ -181,7 +196,11 @@ TEST (ZerAvoroSettings, MixIsEqualPowerAndOutputIsInDecibels)
 
 TEST (ZerAvoroSettings, OffsetsReachTheLinesOnlyWithTwoOrMoreOutputs)
 {
-    struct Case { int ins, outs; double offset, leftMs, rightMs; };
+    struct Case
+    {
+        int ins, outs;
+        double offset, leftMs, rightMs;
+    };
     for (const auto& c : { Case { 2, 2, 10, 250, 240 }, Case { 2, 2, -10, 240, 250 }, Case { 1, 2, 20, 260, 240 },
                            Case { 1, 1, 10, 240, 240 }, Case { 0, 1, -10, 240, 240 } })
     {
@@ -220,8 +239,7 @@ TEST (ZerAvoroSettings, FeedbackAndCharacterSettingsReachBothLines)
     }
 
     // "Low Cut" moves the high-pass corner from 20 to 90 Hz: far less gain at 40 Hz.
-    auto lowCutGainAt40 = [&]
-    {
+    auto lowCutGainAt40 = [&] {
         const auto& character = dynamic_cast<const DezorCharacter&> (module->leftLine->getCharacter (0));
         return character.getLowCut().getMagnitude (40.0);
     };
@@ -247,17 +265,20 @@ TEST (ZerAvoroSettings, EveryChangeRaisesTheRefreshFlag)
 // tempo (a tie picks the lower index), then "Time" follows that note.
 TEST (ZerAvoroTempoSync, SwitchingSyncOnPicksTheNearestNoteAtTheHostTempo)
 {
-    struct Case { double bpm, time; int index; double syncedTime, storedTempo; };
+    struct Case
+    {
+        double bpm, time;
+        int index;
+        double syncedTime, storedTempo;
+    };
     const std::vector<Case> cases {
         { 120, 240, 10, 250, 120 },   // "1/8" 250 ms beats "1/8 T" 166.7 ms
         { 120, 1750, 17, 1500, 120 }, // halfway between "1/2 D" and "1": the lower index
         { 90, 2600, 19, 2667, 90 },   // "1"
         { 0, 240, 10, 4000, 0 },      // no search at tempo 0; the note time is unbounded
-        { -5, 240, 10, 250, 120 },
-        { notANumber, 240, 10, 250, 120 },
-        { infinity, 240, 10, 250, 120 },
-        { 30, 3000, 14, 3000, 30 },   // "1/4 D" exactly
-        { 50, 3990, 17, 3600, 50 },   // "1/2 D" 3600 beats "1" at 4800, not at its clamped 4000
+        { -5, 240, 10, 250, 120 },       { notANumber, 240, 10, 250, 120 },
+        { infinity, 240, 10, 250, 120 }, { 30, 3000, 14, 3000, 30 }, // "1/4 D" exactly
+        { 50, 3990, 17, 3600, 50 }, // "1/2 D" 3600 beats "1" at 4800, not at its clamped 4000
     };
 
     for (const auto& c : cases)
@@ -467,7 +488,10 @@ TEST (ZerAvoroChannels, AOneChannelBlockIsProcessedAsMonoWhateverTheLayout)
 {
     // Zero inputs and one output, or a stereo layout handed a one-channel block:
     // only channel 0 exists, and only channel 0 is touched.
-    struct Case { int ins, outs; };
+    struct Case
+    {
+        int ins, outs;
+    };
     for (const auto& c : { Case { 0, 1 }, Case { 2, 2 }, Case { 1, 2 }, Case { 2, 1 } })
     {
         SCOPED_TRACE (testing::Message() << c.ins << " in, " << c.outs << " out");

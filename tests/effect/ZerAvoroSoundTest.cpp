@@ -33,12 +33,16 @@ Channels<float> impulseAfterPreRoll (int numChannels, float height, int length)
 
 TEST (ZerAvoroSound, EchoStartsOneDelayAfterTheInputAndLrOffsetDelaysOneSideOnlyInStereo)
 {
-    struct Case { const char* layout; int ins, outs; double offset; long left, right; };
+    struct Case
+    {
+        const char* layout;
+        int ins, outs;
+        double offset;
+        long left, right;
+    };
     const std::vector<Case> cases {
-        { "stereo", 2, 2, 0, delay240, delay240 },
-        { "stereo", 2, 2, 10, 11025, delay240 },
-        { "stereo", 2, 2, -10, delay240, 11025 },
-        { "mono to stereo", 1, 2, 10, 11025, delay240 },
+        { "stereo", 2, 2, 0, delay240, delay240 }, { "stereo", 2, 2, 10, 11025, delay240 },
+        { "stereo", 2, 2, -10, delay240, 11025 },  { "mono to stereo", 1, 2, 10, 11025, delay240 },
         { "mono", 1, 1, 10, delay240, -1 },
     };
 
@@ -67,8 +71,7 @@ TEST (ZerAvoroSound, EchoStartsOneDelayAfterTheInputAndLrOffsetDelaysOneSideOnly
 TEST (ZerAvoroSound, SuccessiveEchoesFallByAFactorThatScalesWithFeedback)
 {
     // Echo k starts at k * D + (k - 1): the feedback uses the previous sample's read.
-    auto echoLevels = [] (double feedbackPct)
-    {
+    auto echoLevels = [] (double feedbackPct) {
         auto module = makeModule (2, 2);
         setByUser (module->modulation, 0.0);
         setByUser (module->mix, 100.0);
@@ -105,7 +108,10 @@ TEST (ZerAvoroSound, SuccessiveEchoesFallByAFactorThatScalesWithFeedback)
 
 TEST (ZerAvoroSound, MixIsEqualPowerAndOutputScalesEverythingBeforeTheFirstEcho)
 {
-    struct Case { double mix, outputDb; };
+    struct Case
+    {
+        double mix, outputDb;
+    };
     for (const auto& c : { Case { 0, 0 }, Case { 50, 0 }, Case { 25, 6 }, Case { 75, -12 }, Case { 100, 0 },
                            Case { 0, 12 }, Case { 0, -12 } })
     {
@@ -124,7 +130,8 @@ TEST (ZerAvoroSound, MixIsEqualPowerAndOutputScalesEverythingBeforeTheFirstEcho)
                             * std::pow (10.0, c.outputDb / 20.0);
         for (int ch = 0; ch < 2; ++ch)
             for (size_t i = 0; i < burst.size(); i += 97)
-                EXPECT_NEAR (signal[(size_t) ch][(size_t) preRoll + i], burst[i] * gain, 1e-6 + 1e-6 * std::abs (burst[i]))
+                EXPECT_NEAR (signal[(size_t) ch][(size_t) preRoll + i], burst[i] * gain,
+                             1e-6 + 1e-6 * std::abs (burst[i]))
                     << "channel " << ch << ", sample " << i;
     }
 }
@@ -191,7 +198,8 @@ TEST (ZerAvoroSound, DoubleBlocksSoundLikeFloatBlocks)
 
     auto left = noise (44100, 31, 0.5), right = noise (44100, 32, 0.5);
     Channels<float> f { left, right };
-    Channels<double> d { std::vector<double> (left.begin(), left.end()), std::vector<double> (right.begin(), right.end()) };
+    Channels<double> d { std::vector<double> (left.begin(), left.end()),
+                         std::vector<double> (right.begin(), right.end()) };
     run (*floatModule, f);
     run (*doubleModule, d);
 

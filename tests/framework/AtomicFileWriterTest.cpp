@@ -69,7 +69,10 @@ struct FailingIo : AtomicFileWriter::Io
         return failAt == Step::close ? fail() : closed;
     }
 
-    int rename (const char* from, const char* to) override { return failAt == Step::rename ? fail() : Io::rename (from, to); }
+    int rename (const char* from, const char* to) override
+    {
+        return failAt == Step::rename ? fail() : Io::rename (from, to);
+    }
     int link (const char* from, const char* to) override { return failAt == Step::link ? fail() : Io::link (from, to); }
 };
 
@@ -108,7 +111,9 @@ protected:
 
     static mode_t modeOf (const juce::File& file)
     {
-        struct stat info {};
+        struct stat info
+        {
+        };
         return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 07777 : 0;
     }
 
@@ -143,7 +148,12 @@ TEST_F (AtomicWrites, AFailureAtAnyStepLeavesTheFileByteForByteAndNoTemporaryFil
     ASSERT_TRUE (target.replaceWithText (pages ('o')));
     const auto before = contentOf (target);
 
-    struct Case { const char* what; FailingIo::Step step; int error; };
+    struct Case
+    {
+        const char* what;
+        FailingIo::Step step;
+        int error;
+    };
     const Case cases[] = {
         { "the temporary file cannot be made", FailingIo::Step::open, EACCES },
         { "the first write fails", FailingIo::Step::firstWrite, ENOSPC },
@@ -165,7 +175,8 @@ TEST_F (AtomicWrites, AFailureAtAnyStepLeavesTheFileByteForByteAndNoTemporaryFil
         const auto result = AtomicFileWriter::replace (target, pages ('n'));
 
         EXPECT_TRUE (result.failed()) << c.what;
-        EXPECT_EQ (result.getErrorMessage(), juce::String (std::error_code (c.error, std::generic_category()).message())) << c.what;
+        EXPECT_EQ (result.getErrorMessage(), juce::String (std::error_code (c.error, std::generic_category()).message()))
+            << c.what;
         EXPECT_EQ (contentOf (target), before) << c.what;
         EXPECT_EQ (names(), juce::StringArray ("a.presets")) << c.what;
     }
@@ -240,7 +251,12 @@ TEST_F (AtomicWrites, WhatIsNoFileToReplaceIsRefusedAndLeftAlone)
     const auto aFolder = folder.getChildFile ("folder.presets");
     ASSERT_TRUE (aFolder.createDirectory());
 
-    struct Case { const char* what; juce::File target; const char* reason; };
+    struct Case
+    {
+        const char* what;
+        juce::File target;
+        const char* reason;
+    };
     const Case cases[] = {
         { "a read-only file", readOnly, "The file is read-only" },
         { "a link that leads nowhere", toNowhere, "The file is a link that leads nowhere" },
@@ -296,7 +312,8 @@ TEST_F (AtomicWrites, ARelativeLinkReachedThroughAFolderLinkIsWrittenWhereItLead
 
     for (const bool besideIsThere : { true, false })
     {
-        SCOPED_TRACE (besideIsThere ? "another shared.presets beside the folder link" : "nothing beside the folder link");
+        SCOPED_TRACE (besideIsThere ? "another shared.presets beside the folder link"
+                                    : "nothing beside the folder link");
         ASSERT_TRUE (shared.replaceWithText ("old"));
         ASSERT_TRUE (! besideIsThere || besideFolderLink.replaceWithText ("someone else's"));
 
@@ -306,7 +323,8 @@ TEST_F (AtomicWrites, ARelativeLinkReachedThroughAFolderLinkIsWrittenWhereItLead
         EXPECT_EQ (contentOf (besideFolderLink), besideIsThere ? "someone else's" : "");
         EXPECT_EQ (besideFolderLink.exists(), besideIsThere);
         EXPECT_TRUE (sub.getChildFile ("group.presets").isSymbolicLink());
-        EXPECT_EQ (shared.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "a temporary file was left";
+        EXPECT_EQ (shared.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1)
+            << "a temporary file was left";
 
         besideFolderLink.deleteFile();
     }

@@ -9,8 +9,8 @@
 #include <optional>
 #include <utility>
 
-#include "tests/support/TestProcessor.h"
 #include "framework/PluginPaths.h"
+#include "tests/support/TestProcessor.h"
 
 using tarnello::test::TestPlayHead;
 using tarnello::test::HostListener;
@@ -116,16 +116,17 @@ struct BlockCase
 
 const BlockCase blockCases[] = {
     // what                         rate   in out  n  module tempo        noTempo runs  bpm    scaled clear latency
-    { "32 kHz passes through",     32000.0, 1, 2, 64, true,  std::nullopt, false, false, -1.0,  false, true,  7 },
-    { "22.05 kHz passes through",  22050.0, 2, 2, 64, true,  std::nullopt, false, false, -1.0,  false, false, 7 },
-    { "empty block",               48000.0, 2, 2, 0,  true,  std::nullopt, false, false, -1.0,  false, false, 7 },
-    { "no module: input passes",   48000.0, 1, 2, 64, false, std::nullopt, false, false, -1.0,  false, true,  0 },
-    { "no play head: 120 bpm",     48000.0, 2, 2, 64, true,  std::nullopt, false, true,  120.0, true,  false, 0 },
-    { "play head tempo",           44100.0, 1, 2, 32, true,  93.5,         false, true,  93.5,  true,  true,  0 },
-    { "play head without tempo",   96000.0, 2, 2, 16, true,  std::nullopt, true,  true,  120.0, true,  false, 0 },
-    { "tempo 0 passed on",         48000.0, 2, 2, 16, true,  0.0,          false, true,  0.0,   true,  false, 0 },
-    { "NaN tempo: 120 bpm",        48000.0, 2, 2, 16, true,  std::numeric_limits<double>::quiet_NaN(), false, true, 120.0, true, false, 0 },
-    { "negative tempo: 120 bpm",   48000.0, 2, 2, 16, true,  -5.0,         false, true,  120.0, true,  false, 0 },
+    { "32 kHz passes through", 32000.0, 1, 2, 64, true, std::nullopt, false, false, -1.0, false, true, 7 },
+    { "22.05 kHz passes through", 22050.0, 2, 2, 64, true, std::nullopt, false, false, -1.0, false, false, 7 },
+    { "empty block", 48000.0, 2, 2, 0, true, std::nullopt, false, false, -1.0, false, false, 7 },
+    { "no module: input passes", 48000.0, 1, 2, 64, false, std::nullopt, false, false, -1.0, false, true, 0 },
+    { "no play head: 120 bpm", 48000.0, 2, 2, 64, true, std::nullopt, false, true, 120.0, true, false, 0 },
+    { "play head tempo", 44100.0, 1, 2, 32, true, 93.5, false, true, 93.5, true, true, 0 },
+    { "play head without tempo", 96000.0, 2, 2, 16, true, std::nullopt, true, true, 120.0, true, false, 0 },
+    { "tempo 0 passed on", 48000.0, 2, 2, 16, true, 0.0, false, true, 0.0, true, false, 0 },
+    { "NaN tempo: 120 bpm", 48000.0, 2, 2, 16, true, std::numeric_limits<double>::quiet_NaN(), false, true, 120.0, true,
+      false, 0 },
+    { "negative tempo: 120 bpm", 48000.0, 2, 2, 16, true, -5.0, false, true, 120.0, true, false, 0 },
 };
 
 template <typename Sample>
@@ -186,7 +187,8 @@ void runBlockCase (const BlockCase& c)
             }
             else
             {
-                EXPECT_EQ (got, c.extraOutputsClear ? (Sample) 0 : (Sample) 0.75) << "channel " << ch << " sample " << i;
+                EXPECT_EQ (got, c.extraOutputsClear ? (Sample) 0 : (Sample) 0.75)
+                    << "channel " << ch << " sample " << i;
             }
         }
     }
@@ -304,9 +306,9 @@ TEST (DovrethProcessor, AutomaticBindingTakesTheFirstFreeRunLongEnough)
         { 0, { 1, 5 }, 2 },
         { 0, { 0, 3, 6, 9, 12, 15, 18, 21 }, -1 }, // never three free in a row
         { 0, { 0, 1 }, 2 },
-        { 21, {}, 0 },                             // exactly 24
+        { 21, {}, 0 }, // exactly 24
         { 21, { 23 }, -1 },
-        { 22, {}, -1 },                            // 25 never fit
+        { 22, {}, -1 }, // 25 never fit
         { 0, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 }, 21 },
     };
 
@@ -513,8 +515,7 @@ TEST (DovrethProcessor, AModuleTakenOutDuringABlockLivesUntilTheBlockHasLeft)
 
         // The pool ticks while the block is still inside the module it took out.
         auto aliveAfterTick = false;
-        module->duringBlock = [&]
-        {
+        module->duringBlock = [&] {
             c.takeOut (processor);
             processor.moduleFactory->releasePool.timerCallback();
             aliveAfterTick = ! watch.expired();

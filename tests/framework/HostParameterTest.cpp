@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/FakeModule.h"
 #include "framework/HostParameter.h"
+#include "tests/support/FakeModule.h"
 
 using tarnello::test::FakeHost;
 using tarnello::test::HostEvents;
@@ -182,15 +182,15 @@ TEST_F (HostParameterTest, TypedTextGivesThePositionOfThatValue)
         { 2, "-5", 0.0f }, // below a curved range: its start, not NaN
         { 2, "99999", 1.0f },
         { 0, "1.5", 0.75f },
-        { 1, "On", 1.0f },  // a choice's own text
+        { 1, "On", 1.0f }, // a choice's own text
         { 1, "off", 0.0f },
         { 1, " ON ", 1.0f },
-        { 1, "1", 1.0f },   // or its index
+        { 1, "1", 1.0f }, // or its index
         { 1, "0", 0.0f },
         { 3, "B", 0.5f },
         { 3, "c", 1.0f },
         { 3, "2", 1.0f },
-        { 4, "1", 2.0f / 3.0f },  // a text that is a choice names that choice
+        { 4, "1", 2.0f / 3.0f }, // a text that is a choice names that choice
         { 4, " 2 ", 1.0f },
         { 4, "01", 1.0f / 3.0f }, // any other number is an index
         { 4, "0", 0.0f },
@@ -201,12 +201,17 @@ TEST_F (HostParameterTest, TypedTextGivesThePositionOfThatValue)
             << c.index << " '" << c.text << "'";
 
     // Texts that are no value of the parameter give no position, so the host refuses them.
-    const struct { int index; const char* text; } refused[] = {
-        { 2, "nan" }, { 2, "inf" }, { 2, "250 dB" }, { 2, "0x10" }, { 2, "" }, { 2, "ms" }, { 0, "1.5 %" },
-        { 1, "maybe" }, { 3, "d" },
+    const struct
+    {
+        int index;
+        const char* text;
+    } refused[] = {
+        { 2, "nan" }, { 2, "inf" },   { 2, "250 dB" }, { 2, "0x10" }, { 2, "" },
+        { 2, "ms" },  { 0, "1.5 %" }, { 1, "maybe" },  { 3, "d" },
     };
     for (const auto& r : refused)
-        EXPECT_TRUE (std::isnan (processor.host (r.index).getValueForText (r.text))) << r.index << " '" << r.text << "'";
+        EXPECT_TRUE (std::isnan (processor.host (r.index).getValueForText (r.text)))
+            << r.index << " '" << r.text << "'";
 
     auto& time = processor.host (2);
     time.setValue (time.getValueForText ("250"));
@@ -226,7 +231,7 @@ TEST_F (HostParameterTest, TextShowsTheValueAskedForWithoutTheUnit)
         const char* text;
     };
     const Case cases[] = {
-        { 0, 0.25f, "0.50" }, { 0, 1.0f, "2.00" }, { 0, 0.5f, "1.00" }, { 0, 0.3333f, "0.67" },
+        { 0, 0.25f, "0.50" }, { 0, 1.0f, "2.00" },  { 0, 0.5f, "1.00" },   { 0, 0.3333f, "0.67" },
         { 2, 0.0f, "0.0" },   { 2, 0.5f, "500.0" }, { 2, 0.7f, "1000.0" }, { 2, 1.0f, "4000.0" },
         { 1, 0.0f, "Off" },   { 1, 0.4f, "Off" },   { 1, 0.6f, "On" },     { 1, 1.0f, "On" },
         { 3, 0.0f, "A" },     { 3, 0.2f, "A" },     { 3, 0.3f, "B" },      { 3, 1.0f, "C" },
@@ -365,8 +370,7 @@ TEST_F (HostParameterTest, ARebindingDuringAHostCallKeepsTheOldModuleUntilTheCal
     }
 
     auto aliveAfterRebinding = false;
-    old->duringChange = [&]
-    {
+    old->duringChange = [&] {
         host.bind (module, module->time);
         aliveAfterRebinding = ! watch.expired();
     };
@@ -396,8 +400,7 @@ TEST_F (HostParameterTest, HostThreadSeesAConsistentPairWhileTheMessageThreadReb
     std::atomic<int> mismatches { 0 };
     std::atomic<int> reads { 0 };
 
-    std::thread hostThread ([&]
-    {
+    std::thread hostThread ([&] {
         while (! stop.load())
         {
             if (auto b = host.getBinding())

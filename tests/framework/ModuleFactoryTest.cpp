@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "tests/support/FakeModule.h"
 #include "framework/ModuleFactory.h"
+#include "tests/support/FakeModule.h"
 
 TEST (ModuleFactory, CreatesRegisteredModulesByTypeId)
 {

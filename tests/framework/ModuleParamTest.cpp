@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/FakeModule.h"
 #include "framework/HostParameter.h"
 #include "framework/ModuleFloatParam.h"
 #include "framework/ModuleIntParam.h"
+#include "tests/support/FakeModule.h"
 
 namespace
 {
@@ -50,7 +50,7 @@ TEST (ModuleParam, DecimalsFollowTheStep)
         double step;
         int decimals;
     };
-    const Case cases[] = { { 1.0, 0 }, { 0.0, 0 }, { 10.0, 0 }, { 0.1, 1 }, { 0.5, 1 }, { 2.5, 1 },
+    const Case cases[] = { { 1.0, 0 },  { 0.0, 0 },  { 10.0, 0 },  { 0.1, 1 },   { 0.5, 1 },    { 2.5, 1 },
                            { 0.01, 2 }, { 0.25, 2 }, { 0.005, 3 }, { 0.001, 3 }, { 0.0001, 4 }, { 0.0005, 4 } };
     for (const auto& c : cases)
     {
@@ -119,9 +119,9 @@ TEST (ModuleParam, SetValueSnapsAndClamps)
         double step, in, stored;
     };
     const Case cases[] = {
-        { 0.5, 37.3, 37.5 }, { 0.5, 37.2, 37.0 }, { 0.5, 120.0, 100.0 }, { 0.5, -5.0, 0.0 },
+        { 0.5, 37.3, 37.5 }, { 0.5, 37.2, 37.0 },   { 0.5, 120.0, 100.0 }, { 0.5, -5.0, 0.0 },
         { 0.0, 37.3, 37.3 }, { 0.0, 100.0, 100.0 }, { 0.0, 100.5, 100.0 }, { 0.0, -0.1, 0.0 },
-        { 3.0, 99.0, 99.0 }, { 3.0, 100.0, 99.0 }, { 3.0, 101.0, 100.0 }, // off-grid end: snap, then clamp
+        { 3.0, 99.0, 99.0 }, { 3.0, 100.0, 99.0 },  { 3.0, 101.0, 100.0 }, // off-grid end: snap, then clamp
     };
     for (const auto& c : cases)
     {
@@ -173,8 +173,8 @@ TEST (ModuleParam, CustomSnapIsClampedToTheRange)
     {
         double in, stored;
     };
-    const Case cases[] = { { 123.4, 123.0 }, { 12.34, 12.3 }, { 99.96, 100.0 }, { -1.0, 0.0 }, { -5.0, 0.0 },
-                           { 5000.0, 4000.0 }, { 4000.4, 4000.0 } };
+    const Case cases[] = { { 123.4, 123.0 }, { 12.34, 12.3 },    { 99.96, 100.0 },  { -1.0, 0.0 },
+                           { -5.0, 0.0 },    { 5000.0, 4000.0 }, { 4000.4, 4000.0 } };
     for (const auto& c : cases)
     {
         m.time->setValue (c.in);
@@ -288,8 +288,13 @@ TEST (ModuleParam, ReadsTheLeadingNumberOfATextAtFloatPrecision)
         const char* text;
         double value;
     };
-    const Case cases[] = { { "250", 250.0 }, { "12.5ms", 12.5 }, { " -3 dB", -3.0 }, { "abc", 0.0 }, { "", 0.0 },
-                           { "0.1", (double) 0.1f }, { "1e300", (double) std::numeric_limits<float>::max() } };
+    const Case cases[] = { { "250", 250.0 },
+                           { "12.5ms", 12.5 },
+                           { " -3 dB", -3.0 },
+                           { "abc", 0.0 },
+                           { "", 0.0 },
+                           { "0.1", (double) 0.1f },
+                           { "1e300", (double) std::numeric_limits<float>::max() } };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ (p.getValueForText (c.text), c.value) << c.text;
 

@@ -104,7 +104,7 @@ TEST (ModuleProcessor, RestoresSavedParametersFromAStateElement)
 {
     struct Case
     {
-        const char* gain;      // null: attribute missing
+        const char* gain; // null: attribute missing
         const char* lowCut;
         const char* time;
         double expectedGain, expectedLowCut, expectedTime;
@@ -129,9 +129,12 @@ TEST (ModuleProcessor, RestoresSavedParametersFromAStateElement)
 
         juce::XmlElement e ("fake");
         e.setAttribute ("index", 0);
-        if (c.gain != nullptr) e.setAttribute ("Gain", c.gain);
-        if (c.lowCut != nullptr) e.setAttribute ("Low_Cut", c.lowCut);
-        if (c.time != nullptr) e.setAttribute ("Time", c.time);
+        if (c.gain != nullptr)
+            e.setAttribute ("Gain", c.gain);
+        if (c.lowCut != nullptr)
+            e.setAttribute ("Low_Cut", c.lowCut);
+        if (c.time != nullptr)
+            e.setAttribute ("Time", c.time);
 
         m.setStateInformation (&e);
 

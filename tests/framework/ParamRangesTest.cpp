@@ -4,8 +4,8 @@
 #include <limits>
 #include <memory>
 
-#include "tests/support/FakeModule.h"
 #include "framework/ParamRanges.h"
+#include "tests/support/FakeModule.h"
 
 namespace
 {
@@ -25,12 +25,9 @@ struct Point
 
 // Both directions agree on every segment, at its ends and inside it.
 const Point delayPoints[] = {
-    { 0.0, 0.0 },
-    { 0.25, 500.0 * std::pow (0.5, 1.0 / 0.7) },
-    { 0.5, 500.0 },
-    { 0.6, 500.0 + 500.0 * std::pow (0.5, 1.0 / 0.8) },
-    { 0.7, 1000.0 },
-    { 0.85, 1000.0 + 3000.0 * std::pow (0.5, 1.0 / 0.8) },
+    { 0.0, 0.0 },    { 0.25, 500.0 * std::pow (0.5, 1.0 / 0.7) },
+    { 0.5, 500.0 },  { 0.6, 500.0 + 500.0 * std::pow (0.5, 1.0 / 0.8) },
+    { 0.7, 1000.0 }, { 0.85, 1000.0 + 3000.0 * std::pow (0.5, 1.0 / 0.8) },
     { 1.0, 4000.0 },
 };
 } // namespace
@@ -95,13 +92,14 @@ TEST (ParamRanges, ClampsInputsOutsideTheRange)
     };
 
     // A value below start would take the power of a negative number.
-    const Case toNormalized[] = { { -1.0, 0.0 }, { -5.0, 0.0 }, { -infinity, 0.0 }, { notANumber, 0.0 },
-                                  { 5000.0, 1.0 }, { infinity, 1.0 } };
+    const Case toNormalized[] = { { -1.0, 0.0 },       { -5.0, 0.0 },   { -infinity, 0.0 },
+                                  { notANumber, 0.0 }, { 5000.0, 1.0 }, { infinity, 1.0 } };
     for (const auto& c : toNormalized)
         EXPECT_DOUBLE_EQ (r->toNormalized (c.real), c.normalized) << c.real;
 
-    const Case fromNormalized[] = { { 0.0, -0.5 }, { 0.0, notANumber }, { 0.0, -infinity },
-                                    { 4000.0, 1.5 }, { 4000.0, infinity } };
+    const Case fromNormalized[] = {
+        { 0.0, -0.5 }, { 0.0, notANumber }, { 0.0, -infinity }, { 4000.0, 1.5 }, { 4000.0, infinity }
+    };
     for (const auto& c : fromNormalized)
         EXPECT_DOUBLE_EQ (r->fromNormalized (c.normalized), c.real) << c.normalized;
 }
@@ -109,7 +107,7 @@ TEST (ParamRanges, ClampsInputsOutsideTheRange)
 TEST (ParamRanges, SurvivesZeroWidthSegmentsAndRanges)
 {
     ParamRanges flat (0.0, 100.0);
-    flat.addRange (0.5, 0.0, 1.0); // no real width
+    flat.addRange (0.5, 0.0, 1.0);  // no real width
     flat.addRange (0.5, 60.0, 1.0); // no normalised width
     flat.addRange (1.0, 100.0, 1.0);
 

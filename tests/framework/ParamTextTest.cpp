@@ -35,32 +35,32 @@ TEST (ParamText, ReadsAPlainDecimalWithBlanksAroundItAndOnlyTheGivenUnitAfterIt)
         { "1e3", "ms", 1000.0, 1000.0 },
         { "1E-2", "ms", 0.01, 0.01 },
         { "  7  ", "ms", 7.0, 7.0 },
-        { "\t7\n", "ms", 7.0, 7.0 },          // every ASCII blank, line ends too
+        { "\t7\n", "ms", 7.0, 7.0 }, // every ASCII blank, line ends too
         { "\r\n\v8 \f", "ms", 8.0, 8.0 },
         { "50 ms", "ms", none, 50.0 },
         { "50ms", "ms", none, 50.0 },
-        { " 50 MS ", "ms", none, 50.0 },       // the unit's case ignored
-        { "50 ms", " ms ", none, 50.0 },       // and the unit's own blanks
+        { " 50 MS ", "ms", none, 50.0 }, // the unit's case ignored
+        { "50 ms", " ms ", none, 50.0 }, // and the unit's own blanks
         { "75 %", "%", none, 75.0 },
         { "5 Tn", "Tn", none, 5.0 },
         { "50", "", 50.0, 50.0 },
-        { "50 dB", "ms", none, none },         // another unit
-        { "50 %", "", none, none },            // a unit where there is none
+        { "50 dB", "ms", none, none }, // another unit
+        { "50 %", "", none, none },    // a unit where there is none
         { "50 m s", "ms", none, none },
         { "50 ms ms", "ms", none, none },
         { "ms", "ms", none, none },
-        { "1e", "ms", none, none },            // an exponent without digits is stray text
+        { "1e", "ms", none, none }, // an exponent without digits is stray text
         { "1e+", "ms", none, none },
         { "1.2.3", "ms", none, none },
         { "1,5", "ms", none, none },
-        { "0x10", "ms", none, none },          // no hexadecimal
-        { "inf", "ms", none, none },           // no infinities, no not-a-number
+        { "0x10", "ms", none, none }, // no hexadecimal
+        { "inf", "ms", none, none },  // no infinities, no not-a-number
         { "-infinity", "ms", none, none },
         { "nan", "ms", none, none },
-        { "1e999", "ms", none, none },         // beyond a double is no number either
+        { "1e999", "ms", none, none }, // beyond a double is no number either
         { "-1e999", "ms", none, none },
         { "1" + std::string (400, '0'), "ms", none, none },
-        { "1e-999", "ms", 0.0, 0.0 },          // below the smallest double: as near as one comes
+        { "1e-999", "ms", 0.0, 0.0 }, // below the smallest double: as near as one comes
         { "-0.000001e-999", "ms", -0.0, -0.0 },
         { "0." + std::string (400, '0') + "1", "ms", 0.0, 0.0 },
         { "4.9e-324", "ms", 4.9e-324, 4.9e-324 },
@@ -69,7 +69,9 @@ TEST (ParamText, ReadsAPlainDecimalWithBlanksAroundItAndOnlyTheGivenUnitAfterIt)
         { "-", "ms", none, none },
         { ".", "ms", none, none },
         { "-.e1", "ms", none, none },
-        { "\xc2\xa0" "5", "ms", none, none },  // a no-break space is no blank
+        { "\xc2\xa0"
+          "5",
+          "ms", none, none }, // a no-break space is no blank
         { "5\xc2\xa0ms", "ms", none, none },
         { "\xd9\xa1\xd9\xa2", "ms", none, none }, // digits of another script
     };
@@ -126,18 +128,12 @@ TEST (ParamText, ReadsAChoiceByItsTextOrItsIndex)
         std::optional<double> index;
     };
     const Case cases[] = {
-        { "1/2", 1.0 },
-        { " 1 d ", 3.0 },     // case ignored, blanks trimmed
-        { "1", 2.0 },         // a choice whose text is a number: that choice, not an index
-        { " 1 ", 2.0 },
-        { "0", 0.0 },         // any other number is an index
-        { "3", 3.0 },
-        { "01", 1.0 },
-        { "7", 7.0 },         // whether or not there is a choice at it
-        { "1.5", 1.5 },
-        { "1/5", none },      // neither a choice nor a number
-        { "", none },
-        { "0x1", none },
+        { "1/2", 1.0 }, { " 1 d ", 3.0 },               // case ignored, blanks trimmed
+        { "1", 2.0 },                                   // a choice whose text is a number: that choice, not an index
+        { " 1 ", 2.0 }, { "0", 0.0 },                   // any other number is an index
+        { "3", 3.0 },   { "01", 1.0 },    { "7", 7.0 }, // whether or not there is a choice at it
+        { "1.5", 1.5 }, { "1/5", none },                // neither a choice nor a number
+        { "", none },   { "0x1", none },
     };
     for (const auto& c : cases)
         EXPECT_EQ (ParamText::readChoice (c.text, notes), c.index) << "\"" << c.text << "\"";

@@ -21,15 +21,15 @@ const char* verdictName (Verdict v)
 {
     switch (v)
     {
-        case Verdict::accepted:          return "accepted";
-        case Verdict::tooLarge:          return "tooLarge";
-        case Verdict::badEncoding:       return "badEncoding";
-        case Verdict::notPlain:          return "notPlain";
-        case Verdict::declaration:       return "declaration";
-        case Verdict::tooDeep:           return "tooDeep";
+        case Verdict::accepted: return "accepted";
+        case Verdict::tooLarge: return "tooLarge";
+        case Verdict::badEncoding: return "badEncoding";
+        case Verdict::notPlain: return "notPlain";
+        case Verdict::declaration: return "declaration";
+        case Verdict::tooDeep: return "tooDeep";
         case Verdict::tooManyAttributes: return "tooManyAttributes";
-        case Verdict::tooManyNames:      return "tooManyNames";
-        case Verdict::tooManyElements:   return "tooManyElements";
+        case Verdict::tooManyNames: return "tooManyNames";
+        case Verdict::tooManyElements: return "tooManyElements";
     }
     return "?";
 }
@@ -45,9 +45,9 @@ const char* sourceName (Source s)
 {
     switch (s)
     {
-        case Source::stateChunk:     return "state chunk";
-        case Source::groupFile:      return "group file";
-        case Source::settingsFile:   return "settings file";
+        case Source::stateChunk: return "state chunk";
+        case Source::groupFile: return "group file";
+        case Source::settingsFile: return "settings file";
         case Source::layoutDocument: return "layout document";
     }
     return "?";
@@ -106,14 +106,18 @@ TEST (PlainXml, TheRulesHoldForEveryKindOfDocument)
     const std::vector<Case> cases {
         // What JUCE writes and what a person editing a file may leave in it.
         { "one empty element", "<a/>", Verdict::accepted },
-        { "the declaration JUCE writes", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<a b=\"1\"/>\r\n", Verdict::accepted },
+        { "the declaration JUCE writes", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<a b=\"1\"/>\r\n",
+          Verdict::accepted },
         { "a byte-order mark", "\xef\xbb\xbf<?xml version=\"1.0\"?><a/>", Verdict::accepted },
-        { "comments and instructions around the element", "<!-- c --><?pi x?>\n<a/>\n<!-- after --><?pi?>\n", Verdict::accepted },
+        { "comments and instructions around the element", "<!-- c --><?pi x?>\n<a/>\n<!-- after --><?pi?>\n",
+          Verdict::accepted },
         { "text, CDATA and comments inside", "<a>t<![CDATA[<not markup>]]><!-- c -->u<b/>v</a>", Verdict::accepted },
         { "single quotes and the five entities", "<a b='&amp;&lt;&gt;&quot;&apos;\"'>&amp;</a>", Verdict::accepted },
         { "numeric entities of characters", "<a b=\"&#233;&#x20AC;&#X1F3B5;&#1114111;\">&#9;</a>", Verdict::accepted },
-        { "UTF-8 of two, three and four bytes", "<a b=\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5\xf4\x8f\xbf\xbf\"/>", Verdict::accepted },
-        { "an instruction inside followed by markup", "<a><?pi?>\r\n  <!-- c --><?pi?> <b/><?pi?><![CDATA[x]]><?pi?></a>", Verdict::accepted },
+        { "UTF-8 of two, three and four bytes", "<a b=\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5\xf4\x8f\xbf\xbf\"/>",
+          Verdict::accepted },
+        { "an instruction inside followed by markup",
+          "<a><?pi?>\r\n  <!-- c --><?pi?> <b/><?pi?><![CDATA[x]]><?pi?></a>", Verdict::accepted },
 
         // Not one plain element.
         { "nothing", "", Verdict::notPlain },
@@ -278,8 +282,8 @@ TEST (PlainXml, DocumentsInTheFormatsJuceWritesPass)
     }
     const auto groupText = group.toString();
 
-    for (const auto& [text, source] : { std::make_pair (settings, Source::settingsFile),
-                                        std::make_pair (groupText, Source::groupFile) })
+    for (const auto& [text, source] :
+         { std::make_pair (settings, Source::settingsFile), std::make_pair (groupText, Source::groupFile) })
     {
         const auto* utf8 = text.toRawUTF8();
         EXPECT_STREQ (verdictName (PlainXml::check (utf8, std::strlen (utf8), PlainXml::limitsFor (source))), "accepted")

@@ -58,7 +58,10 @@ TEST (PluginPaths, ResourcesFolderCanBePointedElsewhereAndBack)
     const auto installed = PluginPaths::getResourcesDir ("Manual.pdf");
     const auto root = homePath ("resources");
 
-    struct Case { juce::String given; };
+    struct Case
+    {
+        juce::String given;
+    };
     for (const auto& c : { Case { root }, Case { root + "/" } })
     {
         PluginPaths::setResourcesRootForTesting (c.given);

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/framework/FakeRack.h"
 #include "framework/AtomicFileWriter.h"
 #include "framework/PlainXml.h"
 #include "framework/RackPresetsManager.h"
 #include "framework/StateManager.h"
 #include "framework/UserFilesLock.h"
+#include "tests/framework/FakeRack.h"
 #include "tests/support/FifoWatchdog.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnvironment.h"
@@ -16,8 +16,8 @@
 #include <atomic>
 #include <functional>
 #include <map>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -85,10 +85,8 @@ class PresetStore : public ::testing::Test
 {
 protected:
     FakeRack rack;
-    StateManager stateManager { 32,
-                                [this] (juce::XmlElement* e) { rack.save (e); },
-                                [this] (juce::XmlElement* e) { rack.load (e); },
-                                [] {} };
+    StateManager stateManager { 32, [this] (juce::XmlElement* e) { rack.save (e); },
+                                [this] (juce::XmlElement* e) { rack.load (e); }, [] {} };
     juce::File folder;
     std::unique_ptr<RackPresetsManager> store;
 
@@ -141,7 +139,13 @@ TEST_F (PresetStore, TwoGroupFilesListTheFirstFilesPresetsThenTheSecondsWithCons
     EXPECT_EQ (store->groups[0].file, folder.getChildFile ("a.presets").getFullPathName());
     EXPECT_EQ (store->groups[1].name, "Beta");
 
-    struct Expected { const char* name; int groupIndex; const char* groupName; int value; };
+    struct Expected
+    {
+        const char* name;
+        int groupIndex;
+        const char* groupName;
+        int value;
+    };
     const Expected expected[] = { { "A1", 0, "Alpha", 1 }, { "A2", 0, "Alpha", 2 }, { "B1", 1, "Beta", 3 } };
     ASSERT_EQ (store->presets.size(), 3);
     for (int i = 0; i < 3; ++i)
@@ -205,7 +209,8 @@ TEST_F (PresetStore, FilesThatCannotBeReadAreSkipped)
     const char binary[] = { '\x00', '\xff', '\x7f', '<', '\x01' };
     ASSERT_TRUE (folder.getChildFile ("binary.presets").replaceWithData (binary, sizeof (binary)));
     ASSERT_EQ (symlink ("/nonexistent/target.presets",
-                        folder.getChildFile ("dangling.presets").getFullPathName().toRawUTF8()), 0);
+                        folder.getChildFile ("dangling.presets").getFullPathName().toRawUTF8()),
+               0);
     // Not listed: a subfolder's files, a folder named like a group file, another extension.
     write ("sub/deep.presets", groupFile ("Deep", { { "D", 1 } }));
     write ("folder.presets/inner.presets", groupFile ("Inner", { { "I", 1 } }));
@@ -301,10 +306,11 @@ TEST_F (PresetStore, SavingUnderANewNamePutsThePresetFirst)
 
 TEST_F (PresetStore, SavingUnderAnExistingNameReplacesItsContentInPlace)
 {
-    const auto file = write ("a.presets",
-                             "<Group name=\"Alpha\"><Preset name=\"A\"/>"
-                             "<Preset name=\"B\" group=\"Alpha\" note=\"kept\"><slots><fake value=\"1\"/></slots><extra/></Preset>"
-                             "<Preset name=\"C\"/></Group>");
+    const auto file =
+        write ("a.presets",
+               "<Group name=\"Alpha\"><Preset name=\"A\"/>"
+               "<Preset name=\"B\" group=\"Alpha\" note=\"kept\"><slots><fake value=\"1\"/></slots><extra/></Preset>"
+               "<Preset name=\"C\"/></Group>");
     store->parsePresets();
     rack.value = 9;
 
@@ -345,14 +351,16 @@ TEST_F (PresetStore, SavingIntoAGroupThatCannotTakeItChangesNothing)
     store->parsePresets();
     ASSERT_TRUE (broken.replaceWithText ("not XML"));
 
-    struct Case { const char* what; int groupIndex; const char* name; };
+    struct Case
+    {
+        const char* what;
+        int groupIndex;
+        const char* name;
+    };
     const Case cases[] = {
-        { "index past the end", 3, "X" },
-        { "negative index, new name", -1, "X" },
-        { "root is not Group", 1, "X" },
-        { "file does not parse", 2, "X" },
-        { "empty name", 0, "" },
-        { "blank name", 0, "  " },
+        { "index past the end", 3, "X" }, { "negative index, new name", -1, "X" },
+        { "root is not Group", 1, "X" },  { "file does not parse", 2, "X" },
+        { "empty name", 0, "" },          { "blank name", 0, "  " },
     };
 
     for (const auto& c : cases)
@@ -415,8 +423,7 @@ TEST_F (PresetStore, RemoveAndRenameDoNothingWithoutACurrentGroup)
 TEST_F (PresetStore, RemoveAndRenameOfAPresetNoLongerInItsFileWriteNothingAndForgetItWhileUpdateStoresItAgain)
 {
     const auto file = write ("a.presets", groupFile ("Alpha", { { "P", 1 } }));
-    const auto pickThenLoseIt = [&]
-    {
+    const auto pickThenLoseIt = [&] {
         ASSERT_TRUE (file.replaceWithText (groupFile ("Alpha", { { "P", 1 } })));
         store->parsed = false;
         pick ("P", "Alpha");
@@ -531,13 +538,17 @@ TEST_F (PresetStore, MatchingAfterAStateLoadFindsTheIndicesOrForgetsThePreset)
     write ("a.presets", groupFile ("Alpha", { { "P", 1 } }));
     write ("b.presets", groupFile ("Beta", { { "P", 2 }, { "Q", 3 } }));
 
-    struct Case { const char* name; const char* group; int index; int groupIndex; const char* nameAfter; };
+    struct Case
+    {
+        const char* name;
+        const char* group;
+        int index;
+        int groupIndex;
+        const char* nameAfter;
+    };
     const Case cases[] = {
-        { "Q", "Beta", 2, 1, "Q" },
-        { "P", "Beta", 1, 1, "P" },
-        { "P", "Gone", -1, -1, "" },
-        { "Q", "Alpha", -1, -1, "" },
-        { "", "Alpha", -1, -1, "" },
+        { "Q", "Beta", 2, 1, "Q" },   { "P", "Beta", 1, 1, "P" },  { "P", "Gone", -1, -1, "" },
+        { "Q", "Alpha", -1, -1, "" }, { "", "Alpha", -1, -1, "" },
     };
 
     for (const auto& c : cases)
@@ -610,7 +621,8 @@ TEST_F (PresetStore, RemovingTheCurrentPresetsGroupForgetsTheCurrentPreset)
     EXPECT_EQ (store->currentPreset.groupName, "");
     EXPECT_EQ (store->currentPreset.groupIndex, -1);
     EXPECT_FALSE (store->updateCurrentPreset());
-    EXPECT_TRUE (juce::File (store->presetsFolder).findChildFiles (juce::File::findFiles, false, "*.presets").isEmpty());
+    EXPECT_TRUE (
+        juce::File (store->presetsFolder).findChildFiles (juce::File::findFiles, false, "*.presets").isEmpty());
 }
 
 TEST_F (PresetStore, RenamingAGroupRewritesItsFileAndTheCurrentPresetsGroup)
@@ -652,7 +664,11 @@ TEST_F (PresetStore, RenamingAGroupRefusesWhatItCannotDo)
     ASSERT_EQ (store->groups.size(), 3);
     const auto alphaText = alpha.loadFileAsString();
 
-    struct Case { int group; const char* name; };
+    struct Case
+    {
+        int group;
+        const char* name;
+    };
     for (const auto& c : { Case { 0, "" }, Case { 0, "   " }, Case { 0, "Beta" }, Case { 0, "Alpha" },
                            Case { 3, "New" }, Case { -1, "New" }, Case { 2, "New" } })
     {
@@ -669,7 +685,11 @@ TEST_F (PresetStore, RenamingAGroupRefusesWhatItCannotDo)
 
 TEST_F (PresetStore, NewGroupFileNameRunsTheLocalTimeFiguresTogether)
 {
-    struct Case { int year, month, day, hours, minutes, seconds; const char* expected; };
+    struct Case
+    {
+        int year, month, day, hours, minutes, seconds;
+        const char* expected;
+    };
     const Case cases[] = {
         { 2026, 1, 15, 9, 5, 7, "tarnello-202645957.presets" }, // day 45 counted from 0
         { 2026, 0, 1, 0, 0, 0, "tarnello-20260000.presets" },
@@ -678,7 +698,8 @@ TEST_F (PresetStore, NewGroupFileNameRunsTheLocalTimeFiguresTogether)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (PresetsManager::groupFileNameFor ("tarnello", localTime (c.year, c.month, c.day, c.hours, c.minutes, c.seconds)),
+        EXPECT_EQ (PresetsManager::groupFileNameFor ("tarnello",
+                                                     localTime (c.year, c.month, c.day, c.hours, c.minutes, c.seconds)),
                    juce::String (c.expected));
 }
 
@@ -758,24 +779,28 @@ TEST_F (PresetStore, SavingAndLoadingHoldTheStateLock)
     store->parsePresets();
 
     // What a host thread would see while the callbacks run.
-    auto lockTakenElsewhere = [this]
-    {
+    auto lockTakenElsewhere = [this] {
         std::atomic<bool> entered { false };
-        std::thread host ([&]
-                          {
-                              if (stateManager.stateLock.tryEnter())
-                              {
-                                  entered = true;
-                                  stateManager.stateLock.exit();
-                              }
-                          });
+        std::thread host ([&] {
+            if (stateManager.stateLock.tryEnter())
+            {
+                entered = true;
+                stateManager.stateLock.exit();
+            }
+        });
         host.join();
         return ! entered.load();
     };
 
     bool heldWhileSaving = false, heldWhileLoading = false;
-    stateManager.saveState = [&] (juce::XmlElement* e) { heldWhileSaving = lockTakenElsewhere(); rack.save (e); };
-    stateManager.loadState = [&] (juce::XmlElement* e) { heldWhileLoading = lockTakenElsewhere(); rack.load (e); };
+    stateManager.saveState = [&] (juce::XmlElement* e) {
+        heldWhileSaving = lockTakenElsewhere();
+        rack.save (e);
+    };
+    stateManager.loadState = [&] (juce::XmlElement* e) {
+        heldWhileLoading = lockTakenElsewhere();
+        rack.load (e);
+    };
 
     store->loadStateFromPreset (0);
     ASSERT_TRUE (store->saveStateToPreset (0, "New"));
@@ -916,7 +941,9 @@ TEST_F (PresetStore, AReadOnlyGroupFileIsNeitherWrittenNorMadeWritableNorDeleted
     EXPECT_EQ (store->getLastFailure(), "The group file is read-only");
 
     EXPECT_EQ (bytesOf (file), before);
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 07777, 0444u);
     EXPECT_EQ (store->currentPreset.name, "P");
@@ -985,8 +1012,11 @@ TEST_F (PresetStore, FifosDevicesAndHugeFilesInTheFolderAreSkippedAtOnce)
     const auto fifo = folder.getChildFile ("fifo.presets");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
     for (const char* device : { "/dev/zero", "/dev/urandom", "/dev/null" })
-        ASSERT_EQ (::symlink (device, folder.getChildFile (juce::File (device).getFileName() + ".presets")
-                                          .getFullPathName().toRawUTF8()), 0);
+        ASSERT_EQ (
+            ::symlink (
+                device,
+                folder.getChildFile (juce::File (device).getFileName() + ".presets").getFullPathName().toRawUTF8()),
+            0);
     {
         // A group file that reads as XML, far larger than any the store writes (sparse).
         const auto huge = write ("huge.presets", groupFile ("Huge", { { "H", 1 } }));
@@ -1099,7 +1129,8 @@ TEST_F (PresetStore, EveryChangeOfTheFolderFailsAndSaysWhyWhenItsLockCannotBeTak
         EXPECT_FALSE (c.operation());
         EXPECT_TRUE (store->getLastFailure().endsWith (" is a link")) << store->getLastFailure();
         EXPECT_TRUE (bytesOf (alpha) == before);
-        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles),
+                   1);
         EXPECT_EQ (store->currentPreset.name, "P");
     }
     EXPECT_TRUE (lock.isSymbolicLink());
@@ -1120,8 +1151,7 @@ TEST_F (PresetStore, TwoProcessesChangingTheFolderAtOnceLoseNothingAndGiveNoName
 
     int start[2];
     ASSERT_EQ (::pipe (start), 0);
-    const auto work = [&] (const juce::String& who)
-    {
+    const auto work = [&] (const juce::String& who) {
         char go = 0;
         if (::read (start[0], &go, 1) != 1)
             return -1;

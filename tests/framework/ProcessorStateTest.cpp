@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/TestProcessor.h"
 #include "framework/PlainXml.h"
 #include "framework/PluginPaths.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestProcessor.h"
 
 using tarnello::test::chunkText;
 using tarnello::test::setStateFromText;
@@ -99,10 +99,11 @@ TEST (ProcessorState, AnEmptyRackWritesSlotsWithoutChildrenAndAnUnboundModuleEmp
     processor.presetsManager->currentPreset.name = "Dark & \"Wide\"";
     processor.presetsManager->currentPreset.groupName = "Mine";
 
-    EXPECT_EQ (chunkText (stateChunk (processor)),
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?> "
-               "<state oversampling=\"0\" oversamplingType=\"IIR\" preset=\"Dark &amp; &quot;Wide&quot;\" presetGroup=\"Mine\">"
-               "<slots/></state>");
+    EXPECT_EQ (
+        chunkText (stateChunk (processor)),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> "
+        "<state oversampling=\"0\" oversamplingType=\"IIR\" preset=\"Dark &amp; &quot;Wide&quot;\" presetGroup=\"Mine\">"
+        "<slots/></state>");
 
     processor.addModule (FakeModule::typeName, 0, false);
     processor.fake()->time->setValue (1500.0);
@@ -343,10 +344,12 @@ TEST (ProcessorState, TheRackLoadsFromSlotsUnderAnyRootAndSpelling)
     const LoadCase cases[] = {
         { "<state><slots><fake index=\"0\" Gain=\"0.5\" attachments=\"Gain:1\"/></slots></state>", true },
         { "<State><slots><fake index=\"0\" Gain=\"0.5\" attachments=\"Gain:1\"/></slots></State>", true },
-        { "<Preset name=\"p\" group=\"g\"><slots><fake index=\"0\" Gain=\"0.5\" attachments=\"Gain:1\"/></slots></Preset>", true },
+        { "<Preset name=\"p\" group=\"g\"><slots><fake index=\"0\" Gain=\"0.5\" attachments=\"Gain:1\"/></slots></Preset>",
+          true },
         { "<state><Slots><fake index=\"0\" Gain=\"0.5\" attachments=\"Gain:1\"/></Slots></state>", true },
         { "<state><SLOTS><fake index=\"0\" Gain=\"0.5\" attachments=\"Gain:1\"/></SLOTS></state>", true },
-        { "<state><other/><slots><fake Gain=\"0.5\" attachments=\"Gain:1\"/></slots></state>", true }, // no index reads 0
+        { "<state><other/><slots><fake Gain=\"0.5\" attachments=\"Gain:1\"/></slots></state>",
+          true }, // no index reads 0
         { "<state><slots><fake index=\"0abc\" Gain=\"0.5\" attachments=\"Gain:1\"/></slots></state>", true },
         { "<state/>", false },
         { "<state><slot><fake index=\"0\"/></slot></state>", false },
@@ -395,11 +398,10 @@ TEST (ProcessorState, TheRackLoadsFromSlotsUnderAnyRootAndSpelling)
 TEST (ProcessorState, ASecondModuleElementFindsTheRackFull)
 {
     TestProcessor processor;
-    setStateFromText (processor,
-                      "<state><slots>"
-                      "<fake index=\"0\" Gain=\"0.5\" attachments=\"Gain:1\"/>"
-                      "<fake index=\"0\" Gain=\"1.5\" attachments=\"Gain:2\"/>"
-                      "</slots></state>");
+    setStateFromText (processor, "<state><slots>"
+                                 "<fake index=\"0\" Gain=\"0.5\" attachments=\"Gain:1\"/>"
+                                 "<fake index=\"0\" Gain=\"1.5\" attachments=\"Gain:2\"/>"
+                                 "</slots></state>");
     ASSERT_NE (processor.fake(), nullptr);
     EXPECT_DOUBLE_EQ (processor.fake()->gain->getValue(), 0.5);
     EXPECT_EQ (processor.boundName (1), "Gain");
@@ -526,7 +528,8 @@ TEST (ProcessorState, ChunksPastTheBoundsOfAStateChangeNothing)
         juce::MemoryBlock chunk;
     };
     const Case cases[] = {
-        { "twelve megabytes of a million attribute names", boundedStateChunk (attributeList ("attribute", 1000000), {}) },
+        { "twelve megabytes of a million attribute names",
+          boundedStateChunk (attributeList ("attribute", 1000000), {}) },
         { "a million attributes of two hundred names", boundedStateChunk ({}, sameAttributesOnElements (200, 5000)) },
         { "three hundred attributes on the module", boundedStateChunk (attributeList ("a", 300), {}) },
         { "two thousand names", boundedStateChunk ({}, elementsWithAttributes ("name", 2000, 4)) },

@@ -3,8 +3,8 @@
 // read that blocks is caught by a watchdog, which frees it by opening the FIFO's
 // other end, so that a fault fails the test instead of hanging the suite.
 
-#include "framework/PlainXml.h"
 #include "framework/RegularFile.h"
+#include "framework/PlainXml.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +51,7 @@ public:
 private:
     // Inside this process's own HOME: ctest runs these tests in processes side by side,
     // and a shared temporary folder would be deleted under one by another.
-    juce::File root { juce::File (tarnello::test::privateHome().string())
-                          .getNonexistentChildFile ("regular-file", "") };
+    juce::File root { juce::File (tarnello::test::privateHome().string()).getNonexistentChildFile ("regular-file", "") };
 };
 
 // Runs `read` on another thread; when it is still blocked after a while, opens the

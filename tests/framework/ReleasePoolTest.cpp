@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/FakeModule.h"
 #include "framework/ModuleFactory.h"
 #include "framework/ReleasePool.h"
+#include "tests/support/FakeModule.h"
 
 namespace
 {
@@ -35,7 +35,7 @@ TEST (ReleasePool, FreesAnObjectOnlyOnATickWhereItIsTheLastOwner)
     auto shared = std::make_shared<Tracked> (destroyed, 1);
     pool.add (shared);
     pool.add (std::make_shared<Tracked> (destroyed, 2)); // only the pool holds it
-    EXPECT_TRUE (destroyed.empty()); // adding frees nothing
+    EXPECT_TRUE (destroyed.empty());                     // adding frees nothing
 
     pool.timerCallback();
     EXPECT_EQ (destroyed, (std::vector<int> { 2 }));

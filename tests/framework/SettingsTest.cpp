@@ -104,7 +104,12 @@ TEST_F (UserSettingsFile, WhatWeWriteJuceReadsAndWhatJuceWroteWeRead)
 
 TEST_F (UserSettingsFile, BytesReadAsTheKeysTheyHoldOrAsNone)
 {
-    struct Case { const char* what; std::string text; UserSettings::Values expected; };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        UserSettings::Values expected;
+    };
     const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     const Case cases[] = {
         { "JUCE's file", header + "<PROPERTIES><VALUE name=\"uiScale\" val=\"1.5\"/><VALUE name=\"inlineHelp\" val=\"0\"/></PROPERTIES>",
@@ -132,7 +137,7 @@ TEST_F (UserSettingsFile, BytesReadAsTheKeysTheyHoldOrAsNone)
 TEST_F (UserSettingsFile, AFileThatIsNoSettingsFileReadsAsTheDefaults)
 {
     for (const std::string& content : { std::string ("not xml at all"), std::string ("<PROPERTIES><VALUE name="),
-                                       std::string ("\x01\x02\0\xff", 4) })
+                                        std::string ("\x01\x02\0\xff", 4) })
     {
         ASSERT_TRUE (settingsFile.replaceWithData (content.data(), content.size()));
         const UserSettings settings;
@@ -151,7 +156,8 @@ TEST_F (UserSettingsFile, AChangeKeepsEveryOtherKeyAsTheFileHasItThen)
     ASSERT_TRUE (mine.setUiScale (0.8).wasOk());
 
     const auto values = UserSettings().read();
-    EXPECT_EQ (values, (UserSettings::Values { { "defaultState", "3.QUJD" }, { "inlineHelp", "0" }, { "uiScale", "0.8" } }));
+    EXPECT_EQ (values,
+               (UserSettings::Values { { "defaultState", "3.QUJD" }, { "inlineHelp", "0" }, { "uiScale", "0.8" } }));
 }
 
 TEST_F (UserSettingsFile, InstancesChangingAtOnceInOneProcessKeepEachOthersKeys)
@@ -160,12 +166,11 @@ TEST_F (UserSettingsFile, InstancesChangingAtOnceInOneProcessKeepEachOthersKeys)
     std::vector<std::thread> threads;
     threads.reserve (instances);
     for (int t = 0; t < instances; ++t)
-        threads.emplace_back ([t]
-                              {
-                                  UserSettings settings;
-                                  for (int i = 1; i <= changes; ++i)
-                                      ASSERT_TRUE (settings.change ({ { "instance" + juce::String (t), juce::String (i) } }).wasOk());
-                              });
+        threads.emplace_back ([t] {
+            UserSettings settings;
+            for (int i = 1; i <= changes; ++i)
+                ASSERT_TRUE (settings.change ({ { "instance" + juce::String (t), juce::String (i) } }).wasOk());
+        });
     for (auto& thread : threads)
         thread.join();
 
@@ -180,8 +185,7 @@ TEST_F (UserSettingsFile, InstancesChangingAtOnceInTwoProcessesKeepEachOthersKey
     // Once a change is in, the other process's changes keep it: it reads the file only
     // after the change is written.
     constexpr int changes = 100;
-    const auto changeOwnKey = [] (const char* key)
-    {
+    const auto changeOwnKey = [] (const char* key) {
         UserSettings settings;
         for (int i = 1; i <= changes; ++i)
         {
@@ -207,7 +211,8 @@ TEST_F (UserSettingsFile, InstancesChangingAtOnceInTwoProcessesKeepEachOthersKey
     EXPECT_TRUE (parentOk);
 
     const auto values = UserSettings().read();
-    EXPECT_EQ (values, (UserSettings::Values { { "child", juce::String (changes) }, { "parent", juce::String (changes) } }));
+    EXPECT_EQ (values,
+               (UserSettings::Values { { "child", juce::String (changes) }, { "parent", juce::String (changes) } }));
 }
 
 namespace
@@ -246,7 +251,8 @@ TEST_F (UserSettingsFile, AChangeNeverWritesAFileItWouldNotReadAgainAndKeepsTheP
     };
     const Case cases[] = {
         // 800 KB as UTF-8; JUCE writes each as "&#233;", which would make 2.4 MB.
-        { "400,000 accented letters", juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 400000), false },
+        { "400,000 accented letters", juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 400000),
+          false },
         // Text, never elements: as elements these would be past the file's 1,024.
         { "text that is markup of 1,100 elements", markupOfElements (1100), true },
     };
@@ -366,7 +372,8 @@ TEST_F (UserSettingsFile, WhileAnotherProcessHoldsTheLockAChangeFailsAndSaysSo)
         const UserFilesLock::ScopedTimeoutForTesting briefly (100);
         const auto changed = UserSettings().setUiScale (2.0);
         EXPECT_TRUE (changed.failed());
-        EXPECT_TRUE (changed.getErrorMessage().startsWith ("Another instance keeps the lock file")) << changed.getErrorMessage();
+        EXPECT_TRUE (changed.getErrorMessage().startsWith ("Another instance keeps the lock file"))
+            << changed.getErrorMessage();
         EXPECT_EQ (settingsFile.loadFileAsString(), before);
     }
 

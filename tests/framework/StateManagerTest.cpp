@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/framework/FakeRack.h"
 #include "framework/StateManager.h"
+#include "tests/framework/FakeRack.h"
 
 namespace
 {
@@ -14,10 +14,8 @@ class UndoHistory : public ::testing::Test
 {
 protected:
     FakeRack rack;
-    StateManager manager { 32,
-                           [this] (juce::XmlElement* e) { rack.save (e); },
-                           [this] (juce::XmlElement* e) { rack.load (e); },
-                           [] {} };
+    StateManager manager { 32, [this] (juce::XmlElement* e) { rack.save (e); },
+                           [this] (juce::XmlElement* e) { rack.load (e); }, [] {} };
 
     // A finished change: the value moves, then a snapshot is taken after it.
     void change (int newValue)
@@ -162,10 +160,9 @@ TEST_F (UndoHistory, AfterFortyChangesUndoStepsBackExactlyThirtyTwoTimes)
 TEST (UndoHistoryDepth, FollowsTheDepthGiven)
 {
     int value = 0;
-    StateManager manager (3,
-                          [&] (juce::XmlElement* e) { e->createNewChildElement ("slots")->setAttribute ("v", value); },
-                          [&] (juce::XmlElement* e) { value = e->getChildByName ("slots")->getIntAttribute ("v"); },
-                          [] {});
+    StateManager manager (
+        3, [&] (juce::XmlElement* e) { e->createNewChildElement ("slots")->setAttribute ("v", value); },
+        [&] (juce::XmlElement* e) { value = e->getChildByName ("slots")->getIntAttribute ("v"); }, [] {});
 
     for (int i = 1; i <= 10; ++i)
     {

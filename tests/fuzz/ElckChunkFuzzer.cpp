@@ -23,9 +23,10 @@ public:
         for (int i = 0; i < 24; ++i)
         {
             const std::string id = std::to_string (i);
-            mParameterManager.AddParameter (new AAX_CParameter<float> (
-                id.c_str(), AAX_CString (id.c_str()), 0.5f, AAX_CLinearTaperDelegate<float, 0>(),
-                AAX_CNumberDisplayDelegate<float, 3u, 0u>(), true));
+            mParameterManager.AddParameter (new AAX_CParameter<float> (id.c_str(), AAX_CString (id.c_str()), 0.5f,
+                                                                       AAX_CLinearTaperDelegate<float, 0>(),
+                                                                       AAX_CNumberDisplayDelegate<float, 3u, 0u>(),
+                                                                       true));
         }
         return AAX_SUCCESS;
     }

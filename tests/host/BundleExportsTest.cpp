@@ -55,8 +55,9 @@ TEST (BundleLayout, ExportsExactlyTheSevenEntryPoints)
     {
         char type = 0;
         char name[400] = {};
-        if (std::sscanf (line, "%*s %c %399s", &type, name) == 2 && (type == 'T' || type == 'D' || type == 'B' || type == 'W'
-                                                                      || type == 'V' || type == 'u' || type == 'R' || type == 'i'))
+        if (std::sscanf (line, "%*s %c %399s", &type, name) == 2
+            && (type == 'T' || type == 'D' || type == 'B' || type == 'W' || type == 'V' || type == 'u' || type == 'R'
+                || type == 'i'))
             exported.insert (name);
     }
     const std::set<std::string> expected (std::begin (kACFExportNames), std::end (kACFExportNames));

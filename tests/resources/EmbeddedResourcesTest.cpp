@@ -11,8 +11,8 @@ namespace
 {
 struct EmbeddedImage
 {
-    const char* name;   // without the scale prefix
-    int width, height;  // at scale 1
+    const char* name;  // without the scale prefix
+    int width, height; // at scale 1
 };
 
 const EmbeddedImage embeddedImages[] = {
@@ -120,7 +120,11 @@ TEST (EmbeddedImages, BottomTileRepeatsWithoutASeam)
 
 TEST (EmbeddedFonts, AreTheFourRobotoFaces)
 {
-    const struct { const char* resource; const char* style; } faces[] = {
+    const struct
+    {
+        const char* resource;
+        const char* style;
+    } faces[] = {
         { "RobotoRegular_ttf", "Regular" },
         { "RobotoBold_ttf", "Bold" },
         { "RobotoItalic_ttf", "Italic" },

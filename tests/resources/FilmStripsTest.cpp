@@ -82,7 +82,7 @@ TEST (FilmStrips, PixelsArePremultipliedInJuceMemoryOrder)
         }
         EXPECT_EQ (broken, 0u);
         EXPECT_GT (opaque, 0u);
-        if (juce::String (strip.name) != "meter")   // the meter fills its whole cell
+        if (juce::String (strip.name) != "meter") // the meter fills its whole cell
         {
             EXPECT_GT (clear, 0u);
         }

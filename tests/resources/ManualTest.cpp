@@ -41,8 +41,8 @@ std::string run (const juce::String& commandLine)
     std::filesystem::create_directories (folder);
     const auto result = runCommandLine (commandLine.toStdString(), folder);
     if (result.status != 0)
-        ADD_FAILURE() << commandLine << " ended with status " << result.status
-                      << " (poppler-utils installed?):\n" << result.out;
+        ADD_FAILURE() << commandLine << " ended with status " << result.status << " (poppler-utils installed?):\n"
+                      << result.out;
     return result.out;
 }
 
@@ -50,7 +50,8 @@ std::string run (const juce::String& commandLine)
 // the reader broke over two lines is still found.
 juce::String flowingText()
 {
-    const auto raw = juce::String::fromUTF8 (run ("pdftotext -enc UTF-8 " + quoted (manualFile) + " - 2>/dev/null").c_str());
+    const auto raw = juce::String::fromUTF8 (
+        run ("pdftotext -enc UTF-8 " + quoted (manualFile) + " - 2>/dev/null").c_str());
     juce::String flowing;
     bool blank = false;
     for (auto c : raw)
@@ -68,11 +69,15 @@ juce::String flowingText()
 // The manual's lines as the page shows them, one table row to a line.
 juce::StringArray pageLines()
 {
-    const auto raw = juce::String::fromUTF8 (run ("pdftotext -layout -enc UTF-8 " + quoted (manualFile) + " - 2>/dev/null").c_str());
+    const auto raw = juce::String::fromUTF8 (
+        run ("pdftotext -layout -enc UTF-8 " + quoted (manualFile) + " - 2>/dev/null").c_str());
     return juce::StringArray::fromLines (raw);
 }
 
-bool isLetter (juce::juce_wchar c) { return juce::CharacterFunctions::isLetterOrDigit (c); }
+bool isLetter (juce::juce_wchar c)
+{
+    return juce::CharacterFunctions::isLetterOrDigit (c);
+}
 
 // `word` standing on its own: "OUT" is not found inside "OUTPUT".
 bool containsWord (const juce::String& text, const juce::String& word)
@@ -163,7 +168,8 @@ struct PdfImage
 std::vector<PdfImage> images()
 {
     std::vector<PdfImage> found;
-    const auto lines = juce::StringArray::fromLines (juce::String (run ("pdfimages -list " + quoted (manualFile)).c_str()));
+    const auto lines = juce::StringArray::fromLines (
+        juce::String (run ("pdfimages -list " + quoted (manualFile)).c_str()));
     // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
     for (const auto& line : lines)
     {
@@ -202,7 +208,9 @@ TEST (Manual, ShowsTheEditorAsItFirstOpensSharpAndUncompressedByLoss)
     ASSERT_TRUE (image.isValid()) << "the picture could not be taken out of the manual";
     extracted.copyFileTo (juce::File (juce::String ((artifactsFolder ("resources") / "manual-picture.png").string())));
 
-    const auto at = [&] (int x, int y) { return image.getPixelAt (x * pictureScale + 1, y * pictureScale + 1).getARGB(); };
+    const auto at = [&] (int x, int y) {
+        return image.getPixelAt (x * pictureScale + 1, y * pictureScale + 1).getARGB();
+    };
     EXPECT_EQ (at (200, 20), 0xFF161616u) << "the editor's background, left of the preset bar";
     EXPECT_EQ (at (editorWidth / 2 - 100, 8), 0xFF2B2B2Bu) << "the preset bar";
     EXPECT_EQ (at (238, 38 + 100), 0xFF181818u) << "the delay panel, between two of its groups";
@@ -238,10 +246,9 @@ TEST (Manual, NamesEveryTextOfThePanelAndEachControlBesideItsHostParameter)
 
     // Each knob and switch by the name the panel writes under it, and its parameter.
     const std::map<juce::String, juce::String> controls {
-        { "Time", "TIME" },          { "Time Note", "NOTE" }, { "Delay Sync", "SYNC" },
-        { "Feedback", "FEEDBACK" },  { "Modulation", "DEPTH" }, { "Tone", "TONE" },
-        { "Low Cut", "LOW CUT" },    { "Drive", "DRIVE" },    { "LR Offset", "OFFSET" },
-        { "Mix", "MIX" },            { "Output", "OUTPUT" },
+        { "Time", "TIME" },        { "Time Note", "NOTE" }, { "Delay Sync", "SYNC" }, { "Feedback", "FEEDBACK" },
+        { "Modulation", "DEPTH" }, { "Tone", "TONE" },      { "Low Cut", "LOW CUT" }, { "Drive", "DRIVE" },
+        { "LR Offset", "OFFSET" }, { "Mix", "MIX" },        { "Output", "OUTPUT" },
     };
     const auto params = panelParameters();
     for (const auto& param : params)

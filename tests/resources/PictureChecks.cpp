@@ -62,10 +62,13 @@ double meanDifferenceToHalf (const juce::Image& small, const juce::Image& large)
                 for (int dx = 0; dx < 2; ++dx)
                 {
                     const auto b = pixelAt (l, 2 * x + dx, 2 * y + dy);
-                    sum[0] += b.getAlpha(); sum[1] += b.getRed(); sum[2] += b.getGreen(); sum[3] += b.getBlue();
+                    sum[0] += b.getAlpha();
+                    sum[1] += b.getRed();
+                    sum[2] += b.getGreen();
+                    sum[3] += b.getBlue();
                 }
             total += std::abs (sum[0] / 4.0 - a.getAlpha()) + std::abs (sum[1] / 4.0 - a.getRed())
-                   + std::abs (sum[2] / 4.0 - a.getGreen()) + std::abs (sum[3] / 4.0 - a.getBlue());
+                     + std::abs (sum[2] / 4.0 - a.getGreen()) + std::abs (sum[3] / 4.0 - a.getBlue());
         }
     return total / (4.0 * small.getWidth() * small.getHeight());
 }
@@ -78,7 +81,7 @@ double columnDifference (const juce::Image& image, int a, int b)
     {
         const auto p = pixelAt (data, a, y), q = pixelAt (data, b, y);
         total += std::abs (p.getAlpha() - q.getAlpha()) + std::abs (p.getRed() - q.getRed())
-               + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue());
+                 + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue());
     }
     return total;
 }
@@ -93,7 +96,7 @@ double imageDifference (const juce::Image& a, const juce::Image& b)
         {
             const auto p = pixelAt (da, x, y), q = pixelAt (db, x, y);
             total += std::abs (p.getAlpha() - q.getAlpha()) + std::abs (p.getRed() - q.getRed())
-                   + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue());
+                     + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue());
         }
     return total;
 }

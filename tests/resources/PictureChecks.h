@@ -18,7 +18,7 @@ struct RawImageFile
     int32_t width = 0, height = 0;
     uint8_t hasAlpha = 0;
     uint8_t padding[3] {};
-    juce::MemoryBlock pixels;   // everything after the 12-byte header
+    juce::MemoryBlock pixels; // everything after the 12-byte header
 };
 
 RawImageFile readRawImageFile (const juce::File& file);

@@ -2,8 +2,8 @@
 // four-character form in which a host names a chunk.
 #pragma once
 
-#include "aax/effect/AAX_CEffectParameters.h"
 #include "aax/bridge/BridgeProcessor.h"
+#include "aax/effect/AAX_CEffectParameters.h"
 
 #include <cstdint>
 

@@ -16,10 +16,7 @@ struct PanelStrip
 };
 
 inline constexpr PanelStrip panelStrips[] = {
-    { "knob", 48, 48, 65 },
-    { "knob-large", 64, 64, 65 },
-    { "switch", 36, 18, 2 },
-    { "button", 36, 18, 2 },
-    { "meter", 8, 120, 33 },
+    { "knob", 48, 48, 65 },  { "knob-large", 64, 64, 65 }, { "switch", 36, 18, 2 },
+    { "button", 36, 18, 2 }, { "meter", 8, 120, 33 },
 };
 } // namespace tarnello::test

@@ -13,7 +13,9 @@ class TestPlayHead : public juce::AudioPlayHead
 public:
     // A playing transport at `tempo`, or one that reports no tempo.
     explicit TestPlayHead (std::optional<double> tempo = 120.0)
-        : bpm (tempo.value_or (120.0)), hasTempo (tempo.has_value()) {}
+        : bpm (tempo.value_or (120.0)), hasTempo (tempo.has_value())
+    {
+    }
 
     juce::Optional<PositionInfo> getPosition() const override
     {

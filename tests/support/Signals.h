@@ -93,7 +93,8 @@ double rms (const std::vector<Sample>& signal, size_t from, size_t to)
 template <typename Sample>
 bool allFinite (const std::vector<Sample>& signal)
 {
-    return std::all_of (signal.begin(), signal.end(), [] (Sample s) { return std::isfinite (static_cast<double> (s)); });
+    return std::all_of (signal.begin(), signal.end(),
+                        [] (Sample s) { return std::isfinite (static_cast<double> (s)); });
 }
 
 inline double toDecibels (double gain)

@@ -34,7 +34,9 @@ public:
 
 protected:
     explicit StubProcessor (const BusesProperties& buses, juce::String name = "Tarnello")
-        : juce::AudioProcessor (buses), processorName (std::move (name)) {}
+        : juce::AudioProcessor (buses), processorName (std::move (name))
+    {
+    }
 
 private:
     juce::String processorName;

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "framework/DovrethProcessor.h"
-#include "tests/support/FakeModule.h"
 #include "framework/PluginPaths.h"
+#include "tests/support/FakeModule.h"
 
 #include "tests/support/PlayHeads.h"
 

@@ -25,10 +25,7 @@ struct StripFixture : ::testing::Test
 {
     static constexpr int frameWidth = 12, frameHeight = 8, framesInStrip = 4, x2ColourOffset = 4;
 
-    StripFixture()
-    {
-        writeStripPair (resources, name, frameWidth, frameHeight, framesInStrip, x2ColourOffset);
-    }
+    StripFixture() { writeStripPair (resources, name, frameWidth, frameHeight, framesInStrip, x2ColourOffset); }
 
     TemporaryResources resources;
     juce::String name = uniqueName ("strip") + ".dovi";
@@ -45,7 +42,13 @@ struct RecordingListener : ISwitchControl::Listener
 
 TEST (Control, HitRectangleGrowsNonEmptyBoundsAndReplacesEmptyOnes)
 {
-    struct Case { const char* what; R bounds; R hit; R expectedBounds; };
+    struct Case
+    {
+        const char* what;
+        R bounds;
+        R hit;
+        R expectedBounds;
+    };
     const Case cases[] = {
         { "empty bounds take the hit rectangle", {}, { 5, 5, 10, 10 }, { 5, 5, 10, 10 } },
         { "a zero-height bounds counts as empty", { 0, 0, 30, 0 }, { 5, 5, 10, 10 }, { 5, 5, 10, 10 } },
@@ -61,7 +64,8 @@ TEST (Control, HitRectangleGrowsNonEmptyBoundsAndReplacesEmptyOnes)
         EXPECT_EQ (control.getControlBounds(), c.expectedBounds) << c.what;
         EXPECT_EQ (control.getHitKind(), Control::hitRectangle) << c.what;
         EXPECT_EQ (control.getHitRectRelative(),
-                   c.hit.withPosition (c.hit.getPosition() - c.expectedBounds.getPosition())) << c.what;
+                   c.hit.withPosition (c.hit.getPosition() - c.expectedBounds.getPosition()))
+            << c.what;
     }
 }
 
@@ -96,7 +100,13 @@ TEST_F (StripFixture, StripRectangleIsOneFrameOfTheScaleOneImage)
 
 TEST_F (StripFixture, HitRectangleOutsideTheStripWidensTheComponentAndOffsetsTheStrip)
 {
-    struct Case { const char* what; R hit; R bounds; juce::Point<int> offset; };
+    struct Case
+    {
+        const char* what;
+        R hit;
+        R bounds;
+        juce::Point<int> offset;
+    };
     const Case cases[] = {
         { "hit area to the left", { 0, 40, 20, 8 }, { 0, 40, 42, 8 }, { 30, 0 } },
         { "hit area above and right", { 35, 20, 20, 10 }, { 30, 20, 25, 28 }, { 0, 20 } },
@@ -227,7 +237,11 @@ TEST_F (StripFixture, AnImageKnobShowsTheFrameOfItsValue)
     panel.addAndMakeVisible (knob);
     knob.applyControlBounds();
 
-    struct Case { double value; int frame; };
+    struct Case
+    {
+        double value;
+        int frame;
+    };
     const Case cases[] = { { -10.0, 0 }, { -3.4, 1 }, { 0.0, 2 }, { 3.4, 2 }, { 6.6, 2 }, { 6.7, 3 }, { 10.0, 3 } };
     for (const auto& c : cases)
     {

@@ -144,7 +144,9 @@ TEST_F (HelpStrip, EveryControlKindShowsAndArmsHelp)
     MenuControl menu ({ 0, 0, 30, 20 }, &visor);
     IKnobControl imageKnob (0, 0, 1, nullptr, &visor);
     knob.setHelpTextVisor (&visor);
-    std::pair<juce::Component*, Control*> controls[] = { { &knob, &knob }, { &menu, &menu }, { &imageKnob, &imageKnob } };
+    std::pair<juce::Component*, Control*> controls[] = { { &knob, &knob },
+                                                         { &menu, &menu },
+                                                         { &imageKnob, &imageKnob } };
 
     int n = 0;
     for (auto [component, control] : controls)

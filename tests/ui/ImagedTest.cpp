@@ -28,7 +28,10 @@ juce::MemoryBlock solidDovi (int w, int h, juce::Colour c)
 {
     const auto argb = c.getPixelARGB();
     return doviBytes (w, h, true, [argb] (int, int, juce::uint8* b) {
-        b[0] = argb.getBlue(); b[1] = argb.getGreen(); b[2] = argb.getRed(); b[3] = argb.getAlpha();
+        b[0] = argb.getBlue();
+        b[1] = argb.getGreen();
+        b[2] = argb.getRed();
+        b[3] = argb.getAlpha();
     });
 }
 
@@ -51,9 +54,8 @@ TEST (DoviReader, ReadsPremultipliedBgraPixelsInRowOrder)
     // Two rows of two: opaque red, half-transparent green; opaque blue, transparent.
     const juce::uint8 pixels[2][2][4] = { { { 0, 0, 255, 255 }, { 0, 128, 0, 128 } },
                                           { { 255, 0, 0, 255 }, { 0, 0, 0, 0 } } };
-    const auto image = readDovi (doviBytes (2, 2, true, [&] (int x, int y, juce::uint8* b) {
-        std::memcpy (b, pixels[y][x], 4);
-    }));
+    const auto image = readDovi (
+        doviBytes (2, 2, true, [&] (int x, int y, juce::uint8* b) { std::memcpy (b, pixels[y][x], 4); }));
 
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getFormat(), juce::Image::ARGB);
@@ -103,7 +105,11 @@ TEST (DoviReader, RefusesBadHeadersAndShortPixelData)
     };
     const auto fullSize = [] (juce::int64 w, juce::int64 h, bool alpha) { return w * h * (alpha ? 4 : 3); };
 
-    struct Case { const char* what; juce::MemoryBlock bytes; };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+    };
     const Case cases[] = {
         { "no bytes", {} },
         { "header cut short", juce::MemoryBlock (doviBytes (1, 1, true).getData(), 11) },
@@ -112,8 +118,8 @@ TEST (DoviReader, RefusesBadHeadersAndShortPixelData)
         { "negative width", withHeader (-2, 4, true, 32) },
         { "negative height", withHeader (2, -4, false, 24) },
         { "width over the limit", withHeader (Imaged::maxDoviSide + 1, 1, false, 0) },
-        { "sizes whose byte count overflows 32 bits", withHeader (std::numeric_limits<juce::int32>::max(),
-                                                                  std::numeric_limits<juce::int32>::max(), true, 64) },
+        { "sizes whose byte count overflows 32 bits",
+          withHeader (std::numeric_limits<juce::int32>::max(), std::numeric_limits<juce::int32>::max(), true, 64) },
         { "largest sides but no pixels", withHeader (Imaged::maxDoviSide, Imaged::maxDoviSide, true, 16) },
         { "one pixel byte missing (alpha)", withHeader (3, 2, true, fullSize (3, 2, true) - 1) },
         { "one pixel byte missing (no alpha)", withHeader (5, 3, false, fullSize (5, 3, false) - 1) },
@@ -153,7 +159,12 @@ TEST (DoviReader, ReadsFromAStreamOfUnknownLengthUntilItRunsDry)
 
 TEST (Imaged, SplitsAPathIntoFolderAndName)
 {
-    struct Case { const char* path; const char* folder; const char* name; };
+    struct Case
+    {
+        const char* path;
+        const char* folder;
+        const char* name;
+    };
     const Case cases[] = {
         { "panels/knob.dovi", "panels/", "knob.dovi" },
         { "a/b/meter.dovi", "a/b/", "meter.dovi" },
@@ -170,9 +181,20 @@ TEST (Imaged, SplitsAPathIntoFolderAndName)
 
 TEST (Imaged, PrefixesCoverScalesZeroToEight)
 {
-    struct Case { float scale; const char* prefix; };
-    const Case cases[] = { { 0.0f, "x0_" }, { 1.0f, "x1_" }, { 1.5f, "x1_" }, { 2.0f, "x2_" }, { 8.0f, "x8_" },
-                           { 8.9f, "x8_" }, { 9.0f, "" }, { 1.0e9f, "" }, { -1.0f, "" },
+    struct Case
+    {
+        float scale;
+        const char* prefix;
+    };
+    const Case cases[] = { { 0.0f, "x0_" },
+                           { 1.0f, "x1_" },
+                           { 1.5f, "x1_" },
+                           { 2.0f, "x2_" },
+                           { 8.0f, "x8_" },
+                           { 8.9f, "x8_" },
+                           { 9.0f, "" },
+                           { 1.0e9f, "" },
+                           { -1.0f, "" },
                            { std::numeric_limits<float>::quiet_NaN(), "" },
                            { std::numeric_limits<float>::infinity(), "" } };
     for (const auto& c : cases)
@@ -300,7 +322,12 @@ TEST (Imaged, FetchesOnlyWhenThePaintScaleChanges)
 
 TEST (Imaged, EmbeddedImagesResolvePerScaleWithX2TwiceX1)
 {
-    struct Case { const char* name; int width; int height; };
+    struct Case
+    {
+        const char* name;
+        int width;
+        int height;
+    };
     const Case cases[] = { { "bottomImage_png", 49, 32 }, { "logo_png", 110, 20 }, { "productLogo_png", 75, 15 } };
 
     for (const auto& c : cases)
@@ -341,8 +368,9 @@ TEST (Imaged, AStripThatIsNoRegularFileIsLikeAMissingOne)
     ASSERT_EQ (::symlink ("/dev/zero", zero.getFullPathName().toRawUTF8()), 0);
 
     Owner owner ("panels/" + name + ".dovi");
-    auto reading = std::async (std::launch::async, [&owner]
-                               { return owner.source.getImage (2.0f).isValid() || owner.source.getImage (3.0f).isValid(); });
+    auto reading = std::async (std::launch::async, [&owner] {
+        return owner.source.getImage (2.0f).isValid() || owner.source.getImage (3.0f).isValid();
+    });
     if (reading.wait_for (std::chrono::seconds (10)) == std::future_status::timeout)
     {
         const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);

@@ -56,13 +56,16 @@ TEST (LabeledSliderSnap, RoundsToTheIntervalOnlyForAbsoluteDrags)
     s.setRange (0.0, 10.0);
     s.setSnapInterval (0.5);
 
-    struct Case { double v; juce::Slider::DragMode mode; double expected; };
+    struct Case
+    {
+        double v;
+        juce::Slider::DragMode mode;
+        double expected;
+    };
     const Case cases[] = {
-        { 1.26, juce::Slider::absoluteDrag, 1.5 },
-        { 1.24, juce::Slider::absoluteDrag, 1.0 },
-        { 1.25, juce::Slider::absoluteDrag, 1.5 },  // halves round away from zero
-        { -1.25, juce::Slider::absoluteDrag, -1.5 },
-        { 1.26, juce::Slider::velocityDrag, 1.26 },
+        { 1.26, juce::Slider::absoluteDrag, 1.5 },   { 1.24, juce::Slider::absoluteDrag, 1.0 },
+        { 1.25, juce::Slider::absoluteDrag, 1.5 }, // halves round away from zero
+        { -1.25, juce::Slider::absoluteDrag, -1.5 }, { 1.26, juce::Slider::velocityDrag, 1.26 },
         { 1.26, juce::Slider::notDragging, 1.26 },
     };
     for (const auto& c : cases)
@@ -79,8 +82,12 @@ TEST (LabeledSliderSnap, PicksTheNearestListEntryWithTiesKeepingTheSearchedOne)
     s.setRange (-100.0, 100.0);
     s.setSnapList ({ 0.0, 1.0, 5.0, 10.0 });
 
-    struct Case { double v; double expected; };
-    const Case cases[] = { { 3.2, 5.0 }, { 2.9, 1.0 }, { 3.0, 5.0 }, { -7.0, 0.0 }, { 99.0, 10.0 },
+    struct Case
+    {
+        double v;
+        double expected;
+    };
+    const Case cases[] = { { 3.2, 5.0 },  { 2.9, 1.0 }, { 3.0, 5.0 }, { -7.0, 0.0 }, { 99.0, 10.0 },
                            { 7.5, 10.0 }, { 7.4, 5.0 }, { 0.4, 0.0 }, { 10.0, 10.0 } };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ (snap (s, c.v), c.expected) << c.v;
@@ -186,7 +193,8 @@ TEST_F (FloatingLabel, StaysWhileTheMouseIsDownAndHidesAPeriodAfterRelease)
     spendFirstShow();
     const juce::Point<float> centre { 30.0f, 30.0f };
     slider.mouseDown (mouseEvent (slider, centre, juce::ModifierKeys::leftButtonModifier, centre));
-    slider.mouseDrag (mouseEvent (slider, centre.translated (0, -40), juce::ModifierKeys::leftButtonModifier, centre, true));
+    slider.mouseDrag (
+        mouseEvent (slider, centre.translated (0, -40), juce::ModifierKeys::leftButtonModifier, centre, true));
     EXPECT_FALSE (slider.isReleased());
     EXPECT_TRUE (label.isVisible());
 

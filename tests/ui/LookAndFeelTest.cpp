@@ -55,15 +55,27 @@ int countPixels (const juce::Image& image, const std::function<bool (juce::Colou
 TEST (LookAndFeelFonts, TypefaceNamesMapToTheEmbeddedFacesByStyle)
 {
     auto& lnf = defaultLookAndFeel();
-    enum Face { regular, italic, medium, bold };
-    struct Case { const char* name; const char* style; Face face; };
+    enum Face
+    {
+        regular,
+        italic,
+        medium,
+        bold
+    };
+    struct Case
+    {
+        const char* name;
+        const char* style;
+        Face face;
+    };
     const Case cases[] = {
-        { "Default", "Regular", regular }, { "Gui", "Regular", regular },
-        { "Default", "Bold", bold }, { "Gui", "bold", bold },
-        { "Gui", "Bold Italic", bold }, { "Gui", "Italic", italic },
-        { "Gui", "Oblique", italic }, { "Default", "Light Italic", italic },
+        { "Default", "Regular", regular },  { "Gui", "Regular", regular },
+        { "Default", "Bold", bold },        { "Gui", "bold", bold },
+        { "Gui", "Bold Italic", bold },     { "Gui", "Italic", italic },
+        { "Gui", "Oblique", italic },       { "Default", "Light Italic", italic },
         { "Gui", "Boldish", regular }, // a whole word "Bold" only
-        { "GuiMedium", "Regular", medium }, { "GuiMedium", "Bold", medium }, { "GuiMedium", "Italic", medium },
+        { "GuiMedium", "Regular", medium }, { "GuiMedium", "Bold", medium },
+        { "GuiMedium", "Italic", medium },
     };
 
     for (const auto& c : cases)
@@ -78,7 +90,11 @@ TEST (LookAndFeelFonts, TypefaceNamesMapToTheEmbeddedFacesByStyle)
 TEST (LookAndFeelFonts, FontsAskedForByNameDrawWithTheEmbeddedRobotoFaces)
 {
     // Through JUCE's own resolution: the default look-and-feel, then the typeface cache.
-    struct Case { juce::Font font; const char* style; };
+    struct Case
+    {
+        juce::Font font;
+        const char* style;
+    };
     const Case cases[] = {
         { juce::Font ("Default", 15.0f, juce::Font::plain), "Regular" },
         { juce::Font ("Gui", 15.0f, juce::Font::bold), "Bold" },
@@ -113,7 +129,12 @@ TEST (LookAndFeelFonts, WidgetFontsHaveTheirSizes)
     juce::Label label;
     label.setFont (juce::Font ("GuiMedium", 13.0f, juce::Font::plain));
 
-    struct Case { const char* what; juce::Font font; float height; };
+    struct Case
+    {
+        const char* what;
+        juce::Font font;
+        float height;
+    };
     const Case cases[] = {
         { "30 px button", lnf.getTextButtonFont (button, 30), 18.0f },
         { "20 px button", lnf.getTextButtonFont (button, 20), 14.0f },
@@ -140,15 +161,24 @@ TEST (LookAndFeelColours, WidgetsFindTheColourTable)
     juce::ComboBox box;
     juce::ScrollBar bar (true);
 
-    struct Case { juce::Component* c; int id; juce::uint32 argb; };
+    struct Case
+    {
+        juce::Component* c;
+        int id;
+        juce::uint32 argb;
+    };
     const Case cases[] = {
-        { &label, juce::Label::backgroundColourId, 0xDD000000 }, { &label, juce::Label::textColourId, 0xFFCCCCCC },
+        { &label, juce::Label::backgroundColourId, 0xDD000000 },
+        { &label, juce::Label::textColourId, 0xFFCCCCCC },
         { &label, juce::Label::backgroundWhenEditingColourId, 0xFFF5F5F5 },
         { &editor, juce::TextEditor::highlightColourId, 0xFF225588 },
         { &editor, juce::TextEditor::focusedOutlineColourId, 0xFFFFFFFF },
-        { &button, juce::TextButton::buttonColourId, 0xFFCFB27C }, { &button, juce::TextButton::buttonOnColourId, 0xFFEFD29C },
-        { &box, juce::ComboBox::arrowColourId, 0xCC000000 }, { &box, juce::ComboBox::buttonColourId, 0x66FFFFFF },
-        { &bar, juce::ScrollBar::thumbColourId, 0x55999999 }, { &bar, juce::ScrollBar::trackColourId, 0x3F000000 },
+        { &button, juce::TextButton::buttonColourId, 0xFFCFB27C },
+        { &button, juce::TextButton::buttonOnColourId, 0xFFEFD29C },
+        { &box, juce::ComboBox::arrowColourId, 0xCC000000 },
+        { &box, juce::ComboBox::buttonColourId, 0x66FFFFFF },
+        { &bar, juce::ScrollBar::thumbColourId, 0x55999999 },
+        { &bar, juce::ScrollBar::trackColourId, 0x3F000000 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (c.c->findColour (c.id), juce::Colour (c.argb)) << std::hex << c.id;
@@ -163,7 +193,10 @@ TEST (LookAndFeelColours, WidgetsFindTheColourTable)
 TEST (LookAndFeelSliders, ThumbRadiusAndPopupPlacement)
 {
     auto& lnf = defaultLookAndFeel();
-    struct Case { int w, h, radius; };
+    struct Case
+    {
+        int w, h, radius;
+    };
     const Case cases[] = { { 10, 40, 7 }, { 40, 10, 7 }, { 40, 40, 9 }, { 3, 3, 3 }, { 0, 0, 2 } };
     for (const auto& c : cases)
     {
@@ -224,7 +257,8 @@ TEST (LookAndFeelMenus, ASectionHeaderIsDrawnBoldAtSeventeen)
 {
     auto& lnf = defaultLookAndFeel();
     const juce::Rectangle<int> area (0, 0, 200, 30);
-    const auto header = draw (200, 30, [&] (juce::Graphics& g) { lnf.drawPopupMenuSectionHeader (g, area, "Presets"); });
+    const auto header = draw (200, 30,
+                              [&] (juce::Graphics& g) { lnf.drawPopupMenuSectionHeader (g, area, "Presets"); });
 
     const auto byHand = [&] (juce::Font font) {
         return draw (200, 30, [&] (juce::Graphics& g) {
@@ -244,14 +278,24 @@ TEST (LookAndFeelButtons, TheFaceLightsUpUnderThePointer)
     juce::TextButton button ("OK");
     button.setSize (80, 24);
 
-    const auto normal = draw (80, 24, [&] (juce::Graphics& g) { lnf.drawButtonBackground (g, button, {}, false, false); });
-    const auto over = draw (80, 24, [&] (juce::Graphics& g) { lnf.drawButtonBackground (g, button, juce::Colours::red, true, false); });
+    const auto normal = draw (80, 24,
+                              [&] (juce::Graphics& g) { lnf.drawButtonBackground (g, button, {}, false, false); });
+    const auto over = draw (80, 24, [&] (juce::Graphics& g) {
+        lnf.drawButtonBackground (g, button, juce::Colours::red, true, false);
+    });
     EXPECT_EQ (normal.getPixelAt (40, 12), juce::Colour (0xFFCFB27C));
     EXPECT_EQ (over.getPixelAt (40, 12), juce::Colour (0xFFEFD29C));
 
-    struct Case { bool connected, enabled, overOrDown; float inset; };
-    const Case cases[] = { { true, true, true, 0.1f }, { true, false, false, 0.1f }, { false, false, false, 0.2f },
-                           { false, true, true, 0.6f }, { false, true, false, 0.35f } };
+    struct Case
+    {
+        bool connected, enabled, overOrDown;
+        float inset;
+    };
+    const Case cases[] = { { true, true, true, 0.1f },
+                           { true, false, false, 0.1f },
+                           { false, false, false, 0.2f },
+                           { false, true, true, 0.6f },
+                           { false, true, false, 0.35f } };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (CustomLookAndFeel::buttonEdgeInset (c.connected, c.enabled, c.overOrDown), c.inset);
 }

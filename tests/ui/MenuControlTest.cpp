@@ -12,7 +12,12 @@ namespace
 {
 struct Entry
 {
-    enum Kind { item, separator, header } kind;
+    enum Kind
+    {
+        item,
+        separator,
+        header
+    } kind;
     int id = 0;
     juce::String text;
     bool ticked = false;

@@ -112,11 +112,13 @@ TEST_F (ModalPanelTest, ShowsOneDialogAtATimeCentredAtItsTop)
 
 TEST_F (ModalPanelTest, DialogWiderThanThePanelIsNarrowedToItsWidthLessFour)
 {
-    struct Case { int panelWidth, dialogWidth; Rectangle<int> expected; };
-    for (const auto& c : { Case { 786, 400, { 193, 15, 400, 200 } },
-                           Case { 300, 400, { 2, 15, 296, 200 } },
-                           Case { 404, 400, { 2, 15, 400, 200 } },
-                           Case { 403, 400, { 2, 15, 399, 200 } } })
+    struct Case
+    {
+        int panelWidth, dialogWidth;
+        Rectangle<int> expected;
+    };
+    for (const auto& c : { Case { 786, 400, { 193, 15, 400, 200 } }, Case { 300, 400, { 2, 15, 296, 200 } },
+                           Case { 404, 400, { 2, 15, 400, 200 } }, Case { 403, 400, { 2, 15, 399, 200 } } })
     {
         host.setSize (c.panelWidth, 304);
         host.showModalDialogTopCentred (new OkCancelDialog(), c.dialogWidth, 200, 15);
@@ -202,8 +204,7 @@ TEST_F (DialogActionsTest, AnActionThatClosesTheDialogEndsTheList)
 {
     // The dialog and its list are gone after the second action: the third must not run,
     // and nothing may touch the deleted dialog (ASan sees it).
-    dialog->okActions = { [this] { log.push_back ("ok 1"); },
-                          [this] { dialog->closeDialog(); },
+    dialog->okActions = { [this] { log.push_back ("ok 1"); }, [this] { dialog->closeDialog(); },
                           [this] { log.push_back ("ok 3"); } };
     click (dialog->getOkButton());
     EXPECT_EQ (log, (std::vector<std::string> { "ok 1" }));
@@ -385,7 +386,8 @@ TEST_F (ModalPanelTest, PaintsTheOverlayTheShadowAndTheBox)
     EXPECT_GT (tarnello::test::countLightPixels (image, { 193 + 100, 15 + 2, 200, 26 }), 30);
     EXPECT_GT (tarnello::test::countLightPixels (image, dialog->getTextArea().translated (193, 15)), 100);
     EXPECT_EQ (tarnello::test::countLightPixels (image, { 193 + 4, 15 + 40, 8, 100 }), 0);
-    const auto closeCentre = dialog->getTitleBar().getCloseButton().getBounds().getCentre().translated (193 + 1, 15 + 1);
+    const auto closeCentre = dialog->getTitleBar().getCloseButton().getBounds().getCentre().translated (193 + 1,
+                                                                                                        15 + 1);
     EXPECT_GT (image.getPixelAt (closeCentre.x - 6, closeCentre.y).getBrightness(), 0.3f);
 }
 } // namespace

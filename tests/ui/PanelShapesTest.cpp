@@ -33,7 +33,11 @@ bool allTransparent (const juce::Image& image)
 TEST (StringToRect, ReadsFourNumbersAsTheCLibraryWouldWithoutOverflow)
 {
     constexpr int limit = rectangleCoordinateLimit;
-    struct Case { const char* text; R expected; };
+    struct Case
+    {
+        const char* text;
+        R expected;
+    };
     const Case cases[] = {
         { "10,20,30,40", { 10, 20, 30, 40 } },
         { "10,20,30", { 10, 20, 30, 0 } },

@@ -187,7 +187,8 @@ TEST (ReaperTextFieldScaled, KeepsTheScaleOfTheWindowItLeavesAndItsPlaceOnScreen
     field.focusGained (juce::Component::focusChangedDirectly);
     ASSERT_TRUE (field.isOnDesktop());
     ASSERT_NE (field.getPeer(), nullptr);
-    EXPECT_EQ (field.getPeer()->getBounds().toString(), onScreen.toString()) << "the window of its own is not the field as it was shown";
+    EXPECT_EQ (field.getPeer()->getBounds().toString(), onScreen.toString())
+        << "the window of its own is not the field as it was shown";
     EXPECT_EQ (field.getScreenBounds().toString(), onScreen.toString());
     EXPECT_EQ (field.getWidth(), boundsBefore.getWidth());
 

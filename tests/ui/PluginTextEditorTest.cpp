@@ -27,8 +27,7 @@ protected:
         dialog.setSize (400, 200);
         field.setBounds (15, 80, 370, 28);
         dialog.addAndMakeVisible (field);
-        field.returnActions = { [this] { log.push_back ("return 1"); },
-                                [this] { log.push_back ("return 2"); },
+        field.returnActions = { [this] { log.push_back ("return 1"); }, [this] { log.push_back ("return 2"); },
                                 [this] { log.push_back ("return 3"); } };
         field.escapeActions = { [this] { log.push_back ("escape 1"); }, [this] { log.push_back ("escape 2"); } };
     }
@@ -39,7 +38,12 @@ TEST_F (PluginTextEditorKeys, ReturnAndEscapeRunTheirOwnListInOrderWhateverTheMo
     const Log returns { "return 1", "return 2", "return 3" };
     const Log escapes { "escape 1", "escape 2" };
 
-    struct Case { const char* what; juce::KeyPress key; const Log& expected; };
+    struct Case
+    {
+        const char* what;
+        juce::KeyPress key;
+        const Log& expected;
+    };
     const Case cases[] = {
         { "Return", juce::KeyPress (juce::KeyPress::returnKey), returns },
         { "Shift+Return", juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0), returns },
@@ -89,7 +93,10 @@ TEST (PluginTextEditorActions, AnActionThatDeletesTheFieldEndsTheList)
 
     Log log;
     field->returnActions = { [&] { log.push_back ("confirm"); },
-                             [&] { field.reset(); owner.reset(); },
+                             [&] {
+        field.reset();
+        owner.reset();
+                            },
                              [&] { log.push_back ("after close"); } };
 
     auto* raw = field.get();
@@ -123,7 +130,10 @@ TEST (PluginTextEditorFocus, StaysInItsDialogOutsideReaperOrWhenItCannotBeEdited
         dialog.addAndMakeVisible (field);
 
         int asked = 0;
-        field.setHostIsReaperCheck ([&asked, &c] { ++asked; return c.reaper; });
+        field.setHostIsReaperCheck ([&asked, &c] {
+            ++asked;
+            return c.reaper;
+        });
         field.setReadOnly (c.readOnly);
         field.setEnabled (c.fieldEnabled);
         outer.setEnabled (c.parentEnabled);

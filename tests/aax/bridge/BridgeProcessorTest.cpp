@@ -144,7 +144,11 @@ TEST_F (Bridge, AHostValueReachesTheModuleAndIsNotSentBack)
 
 TEST_F (Bridge, LetsNoNaNOrOutOfRangeValueReachTheModule)
 {
-    struct Case { double in; double position; };
+    struct Case
+    {
+        double in;
+        double position;
+    };
     const Case cases[] = { { std::nan (""), 0.0 }, { 7.0, 1.0 }, { -3.0, 0.0 }, { HUGE_VAL, 1.0 } };
     for (const auto& c : cases)
     {
@@ -173,7 +177,11 @@ TEST_F (Bridge, FormatsTheValueItIsAskedAboutAndCutsNamesToTheLengthAsked)
     EXPECT_EQ (text ("4", at500, 0), "");
     EXPECT_NEAR (moduleParam (4).getValue(), 240.0, 1e-9); // unchanged by asking
 
-    struct Case { int32_t length; const char* expected; };
+    struct Case
+    {
+        int32_t length;
+        const char* expected;
+    };
     const Case cases[] = { { 3, "5. " }, { 7, "5. Time" }, { 31, "5. Time" }, { 0, "" }, { -1, "" } };
     for (const auto& c : cases)
     {
@@ -189,8 +197,12 @@ TEST_F (Bridge, FormatsTheValueItIsAskedAboutAndCutsNamesToTheLengthAsked)
 TEST_F (Bridge, ShowsTheTimeItIsAskedAboutAsItWouldBeStored)
 {
     // "Time" stores whole milliseconds above 99.9 and tenths below, whatever it holds now.
-    struct Case { double asked; const char* text; };
-    const Case cases[] = { { 0.0000036, "0.0" }, { 12.34, "12.3" }, { 99.96, "100" },  { 733.172, "733" },
+    struct Case
+    {
+        double asked;
+        const char* text;
+    };
+    const Case cases[] = { { 0.0000036, "0.0" }, { 12.34, "12.3" },  { 99.96, "100" }, { 733.172, "733" },
                            { 1234.6, "1235" },   { 4000.0, "4000" }, { 0.0, "0.0" },   { 99.0, "99.0" } };
     for (const double current : { 240.0, 50.0 })
     {
@@ -198,7 +210,8 @@ TEST_F (Bridge, ShowsTheTimeItIsAskedAboutAsItWouldBeStored)
         const int decimals = moduleParam (4).getDecimals();
         for (const auto& c : cases)
         {
-            EXPECT_EQ (text ("4", moduleParam (4).getNormalizedFor (c.asked)), c.text) << c.asked << " with Time at " << current;
+            EXPECT_EQ (text ("4", moduleParam (4).getNormalizedFor (c.asked)), c.text)
+                << c.asked << " with Time at " << current;
             EXPECT_EQ (moduleParam (4).getValue(), current);
             EXPECT_EQ (moduleParam (4).getDecimals(), decimals) << "asking changed how the current value is written";
         }
@@ -216,9 +229,13 @@ TEST_F (Bridge, ReadsAChoiceTextAsThatChoiceAndOtherNumbersAsIndices)
     };
     auto& note = moduleParam (5);
     ASSERT_EQ (note.name, "Time Note");
-    struct Case { const char* typed; double index; };
-    const Case cases[] = { { "1", 19 }, { " 1 ", 19 }, { "01", 1 }, { "2", 2 }, { " 19 ", 19 }, { "1/8", 10 },
-                           { "1 d", 20 }, { "1/64 T", 0 }, { "0", 0 } };
+    struct Case
+    {
+        const char* typed;
+        double index;
+    };
+    const Case cases[] = { { "1", 19 },   { " 1 ", 19 }, { "01", 1 },     { "2", 2 }, { " 19 ", 19 },
+                           { "1/8", 10 }, { "1 d", 20 }, { "1/64 T", 0 }, { "0", 0 } };
     for (const auto& c : cases)
         EXPECT_EQ (positionOf ("5", c.typed), (double) (float) note.getNormalizedFor (c.index)) << c.typed;
     for (const char* refused : { "1/5", "", "one", "0x1" })
@@ -256,7 +273,8 @@ TEST_F (Bridge, RefusesTextThatIsNoValidUtf8BeforeReadingIt)
         for (const char* text : broken)
         {
             double position = -7.0;
-            EXPECT_EQ (bridge->GetParameterValueFromString (id, &position, AAX_CString (text)), AAX_ERROR_INVALID_STRING_CONVERSION)
+            EXPECT_EQ (bridge->GetParameterValueFromString (id, &position, AAX_CString (text)),
+                       AAX_ERROR_INVALID_STRING_CONVERSION)
                 << id;
             EXPECT_EQ (position, -7.0);
         }
@@ -267,9 +285,13 @@ TEST_F (Bridge, RefusesTextThatIsNoValidUtf8BeforeReadingIt)
 
 TEST_F (Bridge, PassesAHostTempoOfZeroAndReplacesOnlyUnusableOnes)
 {
-    struct Case { double hostTempo; bool passed; };
-    const Case cases[] = { { 0.0, true }, { 4.9e-324, true }, { 60.0, true }, { -1.0, false },
-                           { std::nan (""), false }, { HUGE_VAL, false } };
+    struct Case
+    {
+        double hostTempo;
+        bool passed;
+    };
+    const Case cases[] = { { 0.0, true },   { 4.9e-324, true },       { 60.0, true },
+                           { -1.0, false }, { std::nan (""), false }, { HUGE_VAL, false } };
     for (const auto& c : cases)
     {
         context->transport().setTempo (c.hostTempo);

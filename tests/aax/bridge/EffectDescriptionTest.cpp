@@ -5,12 +5,12 @@
 #include "tests/support/HostObjectLeakCheck.h"
 #include "tests/support/StubProcessor.h"
 
-#include "aax/description/AAX_VCollection.h"
-#include "aax/component/ACFEntryPoints.h"
 #include "aax/bridge/EffectDescription.h"
 #include "aax/bridge/PluginCallbacks.h"
 #include "aax/bridge/StemFormats.h"
 #include "aax/bridge/TarnelloIdentity.h"
+#include "aax/component/ACFEntryPoints.h"
+#include "aax/description/AAX_VCollection.h"
 
 #include "host/HostObject.h"
 #include "host/StandInHost.h"
@@ -62,12 +62,16 @@ public:
     juce::StringArray alternateNames;
     bool constantTypeID = false;
 
-    bool isBusesLayoutSupported (const BusesLayout& layout) const override { return ! layoutRule || layoutRule (layout); }
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override
+    {
+        return ! layoutRule || layoutRule (layout);
+    }
     juce::StringArray getAlternateDisplayNames() const override
     {
         return alternateNames.isEmpty() ? StubProcessor::getAlternateDisplayNames() : alternateNames;
     }
-    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out, bool offline) const override
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out,
+                                                bool offline) const override
     {
         return constantTypeID ? 0x54455354 : StubProcessor::getAAXPluginIDForMainBusConfig (in, out, offline);
     }
@@ -216,8 +220,9 @@ TEST_F (EffectDescription, EveryComponentHasEightFieldsNinePropertiesAndItsProce
             const char* kind;
             std::vector<int64_t> args;
         } fields[] = {
-            { "AudioIn", {} },           { "AudioOut", {} },          { "AudioBufferLength", {} }, { "DataInPort", { 4, 1 } },
-            { "PrivateData", { 8, 0 } }, { "PrivateData", { 4, 0 } }, { "PrivateData", { 8, 0 } }, { "PrivateData", { 8, 0 } },
+            { "AudioIn", {} },           { "AudioOut", {} },          { "AudioBufferLength", {} },
+            { "DataInPort", { 4, 1 } },  { "PrivateData", { 8, 0 } }, { "PrivateData", { 4, 0 } },
+            { "PrivateData", { 8, 0 } }, { "PrivateData", { 8, 0 } },
         };
         for (size_t i = 0; i < 8; ++i)
         {
@@ -238,7 +243,7 @@ TEST_F (EffectDescription, EveryComponentHasEightFieldsNinePropertiesAndItsProce
         const auto inSet = bridge::ChannelSetForStemFormat (in);
         const auto outSet = bridge::ChannelSetForStemFormat (out);
         const std::vector<std::pair<uint32_t, int32_t>> expected = {
-            { 11, 0x486C7672 },   // 'Hlvr'
+            { 11, 0x486C7672 }, // 'Hlvr'
             { 12, static_cast<int32_t> (bridge::kProductID) },
             { 60, 1 },
             { 51, in },
@@ -276,7 +281,7 @@ TEST_F (EffectDescription, FeatureDecidesWhichFormatsArePaired)
         int32_t level;
         ACFRESULT levelResult;
         bool hasProperties;
-        std::vector<AAX_EStemFormat> supported;   // empty: the classic formats
+        std::vector<AAX_EStemFormat> supported; // empty: the classic formats
     } cases[] = {
         { "value 2 only for stereo", AllFormats ({ { AAX::kStemFormat_Stereo, 2 } }), 4, ACF_OK, true, { AAX::kStemFormat_Stereo } },
         { "every format", AllFormats ({ { AAX::kStemFormat_Mono, 2 }, { AAX::kStemFormat_Stereo, 2 }, { AAX::kStemFormat_LCR, 2 }, { AAX::kStemFormat_LCRS, 2 }, { AAX::kStemFormat_Quad, 2 },
@@ -317,7 +322,8 @@ TEST_F (EffectDescription, FeatureDecidesWhichFormatsArePaired)
         std::vector<std::pair<AAX_EStemFormat, AAX_EStemFormat>> expected;
         for (const auto in : AAX::kMainStemFormats)
             for (const auto out : AAX::kMainStemFormats)
-                if (std::count (c.supported.begin(), c.supported.end(), in) && std::count (c.supported.begin(), c.supported.end(), out))
+                if (std::count (c.supported.begin(), c.supported.end(), in)
+                    && std::count (c.supported.begin(), c.supported.end(), out))
                     expected.emplace_back (in, out);
         EXPECT_EQ (pairs, expected);
     }
@@ -379,7 +385,8 @@ TEST_F (EffectDescription, LayoutRulesDecideWhichPairsExist)
     };
     const auto stereo = Describe (stereoOnly);
     ASSERT_EQ (stereo.effects.size(), 1u);
-    EXPECT_EQ (Pairs (stereo.effects[0]), (std::vector<std::pair<AAX_EStemFormat, AAX_EStemFormat>> { { AAX::kStemFormat_Stereo, AAX::kStemFormat_Stereo } }));
+    EXPECT_EQ (Pairs (stereo.effects[0]), (std::vector<std::pair<AAX_EStemFormat, AAX_EStemFormat>> {
+                                              { AAX::kStemFormat_Stereo, AAX::kStemFormat_Stereo } }));
 }
 
 TEST_F (EffectDescription, ProcessorWithoutInputsHasNoInputFormat)
@@ -417,7 +424,7 @@ TEST_F (EffectDescription, FurtherOutputBusesBecomeAuxiliaryStems)
     ASSERT_EQ (record.effects.size(), 1u);
     ASSERT_FALSE (record.effects[0].components.empty());
     const auto& fields = record.effects[0].components[0].fields;
-    ASSERT_EQ (fields.size(), 10u);   // eight, then one stem per bus that has a format
+    ASSERT_EQ (fields.size(), 10u); // eight, then one stem per bus that has a format
     EXPECT_EQ (fields[8].kind, "AuxOutputStem");
     EXPECT_EQ (fields[8].field, 0u);
     EXPECT_EQ (fields[8].args, std::vector<int64_t> { AAX::kStemFormat_Stereo });
@@ -450,7 +457,7 @@ TEST_F (EffectDescription, MeterParametersBecomeMeters)
     EXPECT_EQ (meters[1].name.size(), 1024u);
     EXPECT_EQ (meters[1].properties.values[0], (std::pair<uint32_t, int32_t> (200, 5)));
     EXPECT_EQ (meters[2].id, metr + 2);
-    EXPECT_EQ (meters[2].properties.values[0], (std::pair<uint32_t, int32_t> (200, 5)));   // capped
+    EXPECT_EQ (meters[2].properties.values[0], (std::pair<uint32_t, int32_t> (200, 5))); // capped
 
     const auto& field6 = record.effects[0].components.at (0).fields.at (6);
     EXPECT_EQ (field6.kind, "Meters");
@@ -543,18 +550,33 @@ TEST_F (EffectDescription, MakesItsCallsInTheirFixedOrder)
         "new EffectDescriptor",
         "AddName Tarnello",
         "AddCategory 0x00002030",
-        "new PropertyMap", "AddProperty 200", "AddProperty 201",
+        "new PropertyMap",
+        "AddProperty 200",
+        "AddProperty 201",
         "AddMeterDescription 0x4D657472 In",
         "AddResourceInfo 2 /pages",
         "AddResourceInfo 1 Tarnello.xml",
         "AddProcPtr 1",
         "AddProcPtr 0",
         "new ComponentDescriptor",
-        "AddAudioIn 0", "AddAudioOut 1", "AddAudioBufferLength 2", "AddDataInPort 3 4 1",
-        "AddPrivateData 4 8 0", "AddPrivateData 5 4 0", "AddMeters 6 1298494578", "AddPrivateData 7 8 0",
+        "AddAudioIn 0",
+        "AddAudioOut 1",
+        "AddAudioBufferLength 2",
+        "AddDataInPort 3 4 1",
+        "AddPrivateData 4 8 0",
+        "AddPrivateData 5 4 0",
+        "AddMeters 6 1298494578",
+        "AddPrivateData 7 8 0",
         "new PropertyMap",
-        "AddProperty 11", "AddProperty 12", "AddProperty 60", "AddProperty 51", "AddProperty 52",
-        "AddProperty 13", "AddProperty 14", "AddProperty 304", "AddProperty 309",
+        "AddProperty 11",
+        "AddProperty 12",
+        "AddProperty 60",
+        "AddProperty 51",
+        "AddProperty 52",
+        "AddProperty 13",
+        "AddProperty 14",
+        "AddProperty 304",
+        "AddProperty 309",
         "AddProcessProc_Native",
         "AddComponent",
         "AddEffect com.Halvory.Tarnello",
@@ -570,7 +592,12 @@ TEST_F (EffectDescription, EveryNonNegativeAnswerToTheProcessProcedureIsASuccess
 {
     ASSERT_EQ (AAX::Startup (host.unknown()), ACF_OK);
     OfferStemFormats (AllFormats ({ { AAX::kStemFormat_Stereo, 2 } }));
-    const struct { ACFRESULT answer; size_t components; bool traced; } cases[] = {
+    const struct
+    {
+        ACFRESULT answer;
+        size_t components;
+        bool traced;
+    } cases[] = {
         { 0, 1, false }, { 1, 1, false }, { 0x7FFFFFFF, 1, false }, { -1, 0, true }, { ACF_E_FAIL, 0, true },
     };
     for (const auto& c : cases)
@@ -586,7 +613,8 @@ TEST_F (EffectDescription, EveryNonNegativeAnswerToTheProcessProcedureIsASuccess
         if (c.traced)
         {
             EXPECT_EQ (traces[0].priority, AAX::kTracePriority_Critical);
-            EXPECT_NE (traces[0].message.find ("refused the process procedure"), std::string::npos) << traces[0].message;
+            EXPECT_NE (traces[0].message.find ("refused the process procedure"), std::string::npos)
+                << traces[0].message;
         }
     }
 }
@@ -612,7 +640,8 @@ TEST_F (EffectDescription, ProductDescriptionUsesCreatePluginFilter)
 TEST_F (EffectDescription, ThrowingProcessorLeavesTheWrapperTypeAsItWas)
 {
     AAX_VCollection collection (host.unknown());
-    EXPECT_THROW (bridge::DescribeEffect (collection, []() -> juce::AudioProcessor* { throw std::runtime_error ("no"); }),
+    EXPECT_THROW (bridge::DescribeEffect (collection,
+                                          []() -> juce::AudioProcessor* { throw std::runtime_error ("no"); }),
                   std::runtime_error);
     EXPECT_EQ (juce::PluginHostType::getPluginLoadedAs(), juce::AudioProcessor::wrapperType_Undefined);
     StubProcessor after;

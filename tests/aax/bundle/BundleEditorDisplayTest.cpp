@@ -41,7 +41,8 @@ TEST_F (BundleEditor, OpensInARealWindowAndClosesAnyNumberOfTimes)
         EXPECT_TRUE (idleUntil (*gui, window.get(), [&] { return window->childIsViewable(); }));
         EXPECT_EQ (window->numChildWindows(), 1);
         ASSERT_NE (gui->container(), nullptr);
-        EXPECT_EQ (gui->container()->viewSize().horz, static_cast<float> (view.width)) << "the plug-in told the host its size";
+        EXPECT_EQ (gui->container()->viewSize().horz, static_cast<float> (view.width))
+            << "the plug-in told the host its size";
 
         EXPECT_EQ (gui->close(), ACF_OK);
         EXPECT_TRUE (idleUntil (*gui, window.get(), [&] { return window->numChildWindows() == 0; }))
@@ -74,7 +75,8 @@ TEST_F (BundleEditor, AHostResizePastTheLimitsIsTakenBackToThem)
     EXPECT_TRUE (idleUntil (*gui, window.get(), grown)) << "the editor never took the host's new size";
     // What else the new size sets off runs too before the peak is read.
     idle (*gui, window.get(), std::chrono::milliseconds (300));
-    EXPECT_LT (peakResidentKilobytes() - peakBefore, 256 * 1024) << "12000 x 12000 pixels are more than half a gigabyte";
+    EXPECT_LT (peakResidentKilobytes() - peakBefore, 256 * 1024)
+        << "12000 x 12000 pixels are more than half a gigabyte";
     ASSERT_NE (gui->container(), nullptr);
     const auto size = gui->container()->viewSize();
     EXPECT_LE (size.horz, 4.0f * (float) width);

@@ -44,7 +44,10 @@ struct CounterCase
     long allocations, releases, locks, unlocks;
 };
 
-void PrintTo (const CounterCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo (const CounterCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 std::mutex gMutex;
 std::shared_mutex gSharedMutex;
@@ -232,7 +235,8 @@ TEST_P (ProcessCallback, NeitherAllocatesNorLocksOnceWarmWithDelaySyncOn)
         {
             const auto& move = moves[static_cast<size_t> (block / 16) % std::size (moves)];
             const double t = static_cast<double> (block) / totalBlocks;
-            ASSERT_EQ (instance->effect().SetParameterNormalizedValue (move.id.c_str(), move.from + (move.to - move.from) * t),
+            ASSERT_EQ (instance->effect().SetParameterNormalizedValue (move.id.c_str(),
+                                                                       move.from + (move.to - move.from) * t),
                        ACF_OK);
         }
         const auto start = static_cast<size_t> (block) * static_cast<size_t> (blockSize);

@@ -3,11 +3,11 @@
 
 #include "tests/aax/bundle/BundleTestSupport.h"
 
-#include "aax/results/AAX_Errors.h"
 #include "aax/acf/AAXIDs.h"
+#include "aax/results/AAX_Errors.h"
 
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -101,9 +101,14 @@ TEST_F (ProductBundle, BypassedItGivesBackItsInputExactly)
 
 TEST_F (ProductBundle, ReadsTheBypassPacketAsAFloat)
 {
-    struct Case { float packet; bool bypassed; };
-    const Case cases[] = { { 1.0f, true }, { 0.0f, false }, { -0.0f, false }, { 0.75f, true },
-                           { std::nanf (""), false } };
+    struct Case
+    {
+        float packet;
+        bool bypassed;
+    };
+    const Case cases[] = {
+        { 1.0f, true }, { 0.0f, false }, { -0.0f, false }, { 0.75f, true }, { std::nanf (""), false }
+    };
     const auto input = noiseChannels (2, 4096, 1, 0.5);
     for (const auto& c : cases)
     {
@@ -117,7 +122,11 @@ TEST_F (ProductBundle, ReadsTheBypassPacketAsAFloat)
 
 TEST_F (ProductBundle, EchoesAnImpulseAtTheDelayTime)
 {
-    struct Case { const char* time; long samples; };
+    struct Case
+    {
+        const char* time;
+        long samples;
+    };
     const Case cases[] = { { "300", 14400 }, { "125", 6000 } };
     for (const auto& c : cases)
     {
@@ -143,7 +152,11 @@ TEST_F (ProductBundle, MonoInFeedsBothSidesOfTheStereoComponent)
 
 TEST_F (ProductBundle, FollowsTheHostTempoWhenSynced)
 {
-    struct Case { double bpm; long samples; };
+    struct Case
+    {
+        double bpm;
+        long samples;
+    };
     const Case cases[] = { { 120.0, 24000 }, { 100.0, 28800 } }; // a quarter note
     for (const auto& c : cases)
     {
@@ -163,8 +176,12 @@ TEST_F (ProductBundle, FollowsTheHostTempoWhenSynced)
 // "Time" at its longest, one no host can mean counts as 120 bpm.
 TEST_F (ProductBundle, ASyncedTimeFollowsEveryHostTempoByTheModulesRule)
 {
-    struct Case { double bpm; const char* time; };
-    const Case cases[] = { { 60.0, "1000" }, { 0.0, "4000" }, { 4.9e-324, "4000" }, { -5.0, "500" },
+    struct Case
+    {
+        double bpm;
+        const char* time;
+    };
+    const Case cases[] = { { 60.0, "1000" },         { 0.0, "4000" },     { 4.9e-324, "4000" }, { -5.0, "500" },
                            { std::nan (""), "500" }, { HUGE_VAL, "500" }, { -HUGE_VAL, "500" } };
     const auto input = noiseChannels (2, 512, 7, 0.5);
     for (const auto& c : cases)
@@ -188,7 +205,12 @@ TEST_F (ProductBundle, ATextThatIsNoValueOfTheParameterSetsNothing)
 {
     auto* instance = newInstance();
     ASSERT_NE (instance, nullptr);
-    struct Case { const char* name; const char* text; const char* says; };
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        const char* says;
+    };
     const Case cases[] = {
         { "Mix", "0x10", "plain decimal number from 0 to 100" },
         { "Mix", "150", "\"Mix\" takes 0 to 100, not 150" },
@@ -283,7 +305,8 @@ TEST_F (ProductBundle, HostAutomationReachesTheModuleWithoutComingBack)
     automation.clearEvents();
 
     double position = 0.0;
-    ASSERT_EQ (instance->effect().GetParameterValueFromString ("4", &position, tarnello::host::HostString ("150")), ACF_OK);
+    ASSERT_EQ (instance->effect().GetParameterValueFromString ("4", &position, tarnello::host::HostString ("150")),
+               ACF_OK);
     ASSERT_EQ (instance->effect().UpdateParameterNormalizedValue ("4", position, 0), ACF_OK);
     EXPECT_EQ (instance->parameterText ("4", instance->parameterValue ("4")), "150");
     for (const auto& event : automation.events())

@@ -35,18 +35,56 @@ namespace tarnello::test::realtime
 {
 namespace
 {
-enum class Kind { allocation, release, lock, unlock };
+enum class Kind
+{
+    allocation,
+    release,
+    lock,
+    unlock
+};
 
 enum Call : int
 {
-    cMalloc, cCalloc, cRealloc, cReallocArray, cAlignedAlloc, cPosixMemalign, cMemalign, cValloc, cPvalloc,
-    cNew, cNewArray, cNewAligned, cNewArrayAligned,
-    cFree, cDelete, cDeleteArray,
-    cMutexLock, cMutexTryLock, cMutexTimedLock, cMutexClockLock, cMutexUnlock,
-    cRwRead, cRwWrite, cRwTryRead, cRwTryWrite, cRwTimedRead, cRwTimedWrite, cRwClockRead, cRwClockWrite, cRwUnlock,
-    cSpinLock, cSpinTryLock, cSpinUnlock,
-    cCondWait, cCondTimedWait, cCondClockWait,
-    cSemWait, cSemTryWait, cSemTimedWait, cSemClockWait,
+    cMalloc,
+    cCalloc,
+    cRealloc,
+    cReallocArray,
+    cAlignedAlloc,
+    cPosixMemalign,
+    cMemalign,
+    cValloc,
+    cPvalloc,
+    cNew,
+    cNewArray,
+    cNewAligned,
+    cNewArrayAligned,
+    cFree,
+    cDelete,
+    cDeleteArray,
+    cMutexLock,
+    cMutexTryLock,
+    cMutexTimedLock,
+    cMutexClockLock,
+    cMutexUnlock,
+    cRwRead,
+    cRwWrite,
+    cRwTryRead,
+    cRwTryWrite,
+    cRwTimedRead,
+    cRwTimedWrite,
+    cRwClockRead,
+    cRwClockWrite,
+    cRwUnlock,
+    cSpinLock,
+    cSpinTryLock,
+    cSpinUnlock,
+    cCondWait,
+    cCondTimedWait,
+    cCondClockWait,
+    cSemWait,
+    cSemTryWait,
+    cSemTimedWait,
+    cSemClockWait,
     numCalls
 };
 
@@ -57,26 +95,45 @@ struct CallInfo
 };
 
 constexpr CallInfo callInfo[numCalls] = {
-    { "malloc", Kind::allocation }, { "calloc", Kind::allocation }, { "realloc", Kind::allocation },
-    { "reallocarray", Kind::allocation }, { "aligned_alloc", Kind::allocation },
-    { "posix_memalign", Kind::allocation }, { "memalign", Kind::allocation }, { "valloc", Kind::allocation },
+    { "malloc", Kind::allocation },
+    { "calloc", Kind::allocation },
+    { "realloc", Kind::allocation },
+    { "reallocarray", Kind::allocation },
+    { "aligned_alloc", Kind::allocation },
+    { "posix_memalign", Kind::allocation },
+    { "memalign", Kind::allocation },
+    { "valloc", Kind::allocation },
     { "pvalloc", Kind::allocation },
-    { "operator new", Kind::allocation }, { "operator new[]", Kind::allocation },
-    { "operator new (aligned)", Kind::allocation }, { "operator new[] (aligned)", Kind::allocation },
-    { "free", Kind::release }, { "operator delete", Kind::release }, { "operator delete[]", Kind::release },
-    { "pthread_mutex_lock", Kind::lock }, { "pthread_mutex_trylock", Kind::lock },
-    { "pthread_mutex_timedlock", Kind::lock }, { "pthread_mutex_clocklock", Kind::lock },
+    { "operator new", Kind::allocation },
+    { "operator new[]", Kind::allocation },
+    { "operator new (aligned)", Kind::allocation },
+    { "operator new[] (aligned)", Kind::allocation },
+    { "free", Kind::release },
+    { "operator delete", Kind::release },
+    { "operator delete[]", Kind::release },
+    { "pthread_mutex_lock", Kind::lock },
+    { "pthread_mutex_trylock", Kind::lock },
+    { "pthread_mutex_timedlock", Kind::lock },
+    { "pthread_mutex_clocklock", Kind::lock },
     { "pthread_mutex_unlock", Kind::unlock },
-    { "pthread_rwlock_rdlock", Kind::lock }, { "pthread_rwlock_wrlock", Kind::lock },
-    { "pthread_rwlock_tryrdlock", Kind::lock }, { "pthread_rwlock_trywrlock", Kind::lock },
-    { "pthread_rwlock_timedrdlock", Kind::lock }, { "pthread_rwlock_timedwrlock", Kind::lock },
-    { "pthread_rwlock_clockrdlock", Kind::lock }, { "pthread_rwlock_clockwrlock", Kind::lock },
+    { "pthread_rwlock_rdlock", Kind::lock },
+    { "pthread_rwlock_wrlock", Kind::lock },
+    { "pthread_rwlock_tryrdlock", Kind::lock },
+    { "pthread_rwlock_trywrlock", Kind::lock },
+    { "pthread_rwlock_timedrdlock", Kind::lock },
+    { "pthread_rwlock_timedwrlock", Kind::lock },
+    { "pthread_rwlock_clockrdlock", Kind::lock },
+    { "pthread_rwlock_clockwrlock", Kind::lock },
     { "pthread_rwlock_unlock", Kind::unlock },
-    { "pthread_spin_lock", Kind::lock }, { "pthread_spin_trylock", Kind::lock },
+    { "pthread_spin_lock", Kind::lock },
+    { "pthread_spin_trylock", Kind::lock },
     { "pthread_spin_unlock", Kind::unlock },
-    { "pthread_cond_wait", Kind::lock }, { "pthread_cond_timedwait", Kind::lock },
+    { "pthread_cond_wait", Kind::lock },
+    { "pthread_cond_timedwait", Kind::lock },
     { "pthread_cond_clockwait", Kind::lock },
-    { "sem_wait", Kind::lock }, { "sem_trywait", Kind::lock }, { "sem_timedwait", Kind::lock },
+    { "sem_wait", Kind::lock },
+    { "sem_trywait", Kind::lock },
+    { "sem_timedwait", Kind::lock },
     { "sem_clockwait", Kind::lock },
 };
 
@@ -584,16 +641,52 @@ void* operator new[] (std::size_t size, std::align_val_t alignment, const std::n
     return newOrNull (size, static_cast<std::size_t> (alignment));
 }
 
-void operator delete (void* p) noexcept { release (cDelete, p); }
-void operator delete[] (void* p) noexcept { release (cDeleteArray, p); }
-void operator delete (void* p, std::size_t) noexcept { release (cDelete, p); }
-void operator delete[] (void* p, std::size_t) noexcept { release (cDeleteArray, p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { release (cDelete, p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (cDeleteArray, p); }
-void operator delete (void* p, std::align_val_t) noexcept { release (cDelete, p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { release (cDeleteArray, p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (cDelete, p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (cDeleteArray, p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (cDelete, p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (cDeleteArray, p); }
+void operator delete (void* p) noexcept
+{
+    release (cDelete, p);
+}
+void operator delete[] (void* p) noexcept
+{
+    release (cDeleteArray, p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    release (cDelete, p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    release (cDeleteArray, p);
+}
+void operator delete (void* p, const std::nothrow_t&) noexcept
+{
+    release (cDelete, p);
+}
+void operator delete[] (void* p, const std::nothrow_t&) noexcept
+{
+    release (cDeleteArray, p);
+}
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    release (cDelete, p);
+}
+void operator delete[] (void* p, std::align_val_t) noexcept
+{
+    release (cDeleteArray, p);
+}
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+{
+    release (cDelete, p);
+}
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
+{
+    release (cDeleteArray, p);
+}
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    release (cDelete, p);
+}
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    release (cDeleteArray, p);
+}
 #endif

@@ -80,7 +80,7 @@ TEST (CACFUnknown, FinalReleaseDestroysTheObject)
     auto* object = new TestObject (&destroyed);
     IACFUnknown* inner = object->GetPrivateUnknown();
 
-    EXPECT_EQ (inner->AddRef(), 1u);   // the host's first reference
+    EXPECT_EQ (inner->AddRef(), 1u); // the host's first reference
     void* out = nullptr;
     ASSERT_EQ (inner->QueryInterface (IID_IACFPluginDefinition, &out), ACF_OK);
     auto* definition = static_cast<IACFPluginDefinition*> (out);

@@ -3,12 +3,12 @@
 // registration turns what the description throws into a result.
 
 #include "aax/component/AAX_CHostServices.h"
-#include "aax/results/AAX_CheckedResult.h"
-#include "aax/results/AAX_Exception.h"
-#include "aax/description/AAX_VCollection.h"
 #include "aax/component/AAX_VHostServices.h"
 #include "aax/component/ACFEntryPoints.h"
 #include "aax/component/CACFUnknown.h"
+#include "aax/description/AAX_VCollection.h"
+#include "aax/results/AAX_CheckedResult.h"
+#include "aax/results/AAX_Exception.h"
 
 #include "host/HostObject.h"
 #include "host/StandInHost.h"
@@ -78,7 +78,7 @@ TEST_F (EntryPoints, StartupWithNullHostDestroysTheProxy)
 {
     const int before = HostObjectBase::liveObjects();
     ASSERT_EQ (AAX::Startup (host.unknown()), ACF_OK);
-    EXPECT_EQ (HostObjectBase::liveObjects(), before + 3);   // one services object per version
+    EXPECT_EQ (HostObjectBase::liveObjects(), before + 3); // one services object per version
     EXPECT_EQ (AAX::Startup (nullptr), ACF_OK);
     EXPECT_EQ (services(), nullptr);
     EXPECT_EQ (HostObjectBase::liveObjects(), before);
@@ -193,7 +193,8 @@ TEST_F (EntryPoints, SmallExportsAnswerTheirFixedResults)
     EXPECT_EQ (AAX::RegisterComponent (nullptr, IID_IACFUnknown, nullptr), ACF_OK);
 
     void* factory = reinterpret_cast<void*> (0x1);
-    EXPECT_EQ (AAX::GetClassFactory (host.unknown(), IID_IACFUnknown, IID_IACFUnknown, &factory), AAX_ERROR_UNIMPLEMENTED);
+    EXPECT_EQ (AAX::GetClassFactory (host.unknown(), IID_IACFUnknown, IID_IACFUnknown, &factory),
+               AAX_ERROR_UNIMPLEMENTED);
     EXPECT_EQ (factory, nullptr);
     EXPECT_EQ (AAX::GetClassFactory (nullptr, IID_IACFUnknown, IID_IACFUnknown, nullptr), AAX_ERROR_UNIMPLEMENTED);
 
@@ -204,7 +205,7 @@ TEST_F (EntryPoints, SmallExportsAnswerTheirFixedResults)
     EXPECT_EQ (version & 0xFFFFFFFFu, 20204000u);
     EXPECT_EQ (AAX::GetSDKVersion (nullptr), AAX_ERROR_NULL_ARGUMENT);
 
-    EXPECT_EQ (AAX::Shutdown (nullptr), ACF_OK);   // without a proxy
+    EXPECT_EQ (AAX::Shutdown (nullptr), ACF_OK); // without a proxy
 }
 
 TEST_F (EntryPoints, CanUnloadNowCountsLiveComponentObjects)
@@ -221,12 +222,30 @@ TEST_F (EntryPoints, CanUnloadNowCountsLiveComponentObjects)
 
 //==============================================================================
 // Registration with a description that fails in each of the ways it can.
-AAX_Result DescribeThrowingResultError (AAX_VCollection&) { throw AAX::Exception::ResultError (AAX_ERROR_INVALID_PATH); }
-AAX_Result DescribeThrowingAny (AAX_VCollection&) { throw AAX::Exception::Any ("layer failure", "Describe", "9"); }
-AAX_Result DescribeThrowingStd (AAX_VCollection&) { throw std::runtime_error ("out of luck"); }
-AAX_Result DescribeThrowingInt (AAX_VCollection&) { throw 17; }
-AAX_Result DescribeNothing (AAX_VCollection&) { return AAX_ERROR_NULL_OBJECT; }
-AAX_Result DescribeEmpty (AAX_VCollection&) { return AAX_SUCCESS; }
+AAX_Result DescribeThrowingResultError (AAX_VCollection&)
+{
+    throw AAX::Exception::ResultError (AAX_ERROR_INVALID_PATH);
+}
+AAX_Result DescribeThrowingAny (AAX_VCollection&)
+{
+    throw AAX::Exception::Any ("layer failure", "Describe", "9");
+}
+AAX_Result DescribeThrowingStd (AAX_VCollection&)
+{
+    throw std::runtime_error ("out of luck");
+}
+AAX_Result DescribeThrowingInt (AAX_VCollection&)
+{
+    throw 17;
+}
+AAX_Result DescribeNothing (AAX_VCollection&)
+{
+    return AAX_ERROR_NULL_OBJECT;
+}
+AAX_Result DescribeEmpty (AAX_VCollection&)
+{
+    return AAX_SUCCESS;
+}
 
 TEST_F (EntryPoints, RegistrationTurnsWhatEscapesIntoAResult)
 {
@@ -237,17 +256,30 @@ TEST_F (EntryPoints, RegistrationTurnsWhatEscapesIntoAResult)
         AAX_Result result;
         std::vector<std::string> traces;
     } cases[] = {
-        { "result error", &DescribeThrowingResultError, AAX_ERROR_INVALID_PATH,
+        { "result error",
+          &DescribeThrowingResultError,
+          AAX_ERROR_INVALID_PATH,
           { "AAXRegisterPlugin exception caught: AAX_ERROR_INVALID_PATH (-20040)" } },
-        { "layer error", &DescribeThrowingAny, AAX_ERROR_UNKNOWN_EXCEPTION,
+        { "layer error",
+          &DescribeThrowingAny,
+          AAX_ERROR_UNKNOWN_EXCEPTION,
           { "AAXRegisterPlugin exception caught: layer failure func:Describe line:9" } },
-        { "standard exception", &DescribeThrowingStd, AAX_ERROR_UNKNOWN_EXCEPTION,
+        { "standard exception",
+          &DescribeThrowingStd,
+          AAX_ERROR_UNKNOWN_EXCEPTION,
           { "AAXRegisterPlugin exception caught: out of luck" } },
-        { "anything else", &DescribeThrowingInt, AAX_ERROR_UNKNOWN_EXCEPTION, { "AAXRegisterPlugin exception caught: unknown" } },
-        { "no effect described", &DescribeNothing, AAX_ERROR_NULL_OBJECT,
+        { "anything else",
+          &DescribeThrowingInt,
+          AAX_ERROR_UNKNOWN_EXCEPTION,
+          { "AAXRegisterPlugin exception caught: unknown" } },
+        { "no effect described",
+          &DescribeNothing,
+          AAX_ERROR_NULL_OBJECT,
           { "AAX_CheckedResult - throwing AAX_ERROR_NULL_OBJECT (-20004)",
             "AAXRegisterPlugin exception caught: AAX_ERROR_NULL_OBJECT (-20004)" } },
-        { "no description at all", nullptr, AAX_ERROR_NULL_OBJECT,
+        { "no description at all",
+          nullptr,
+          AAX_ERROR_NULL_OBJECT,
           { "AAX_CheckedResult - throwing AAX_ERROR_NULL_OBJECT (-20004)",
             "AAXRegisterPlugin exception caught: AAX_ERROR_NULL_OBJECT (-20004)" } },
         { "empty description", &DescribeEmpty, AAX_SUCCESS, {} },
@@ -291,10 +323,11 @@ TEST_F (EntryPoints, RegistrationWithoutOutPointerDoesNothing)
     bool described = false;
     static bool* sDescribed = nullptr;
     sDescribed = &described;
-    EXPECT_EQ (AAX::RegisterPlugin (host.unknown(), nullptr, [] (AAX_VCollection&) -> AAX_Result {
-                   *sDescribed = true;
-                   return AAX_SUCCESS;
-               }),
+    EXPECT_EQ (AAX::RegisterPlugin (host.unknown(), nullptr,
+                                    [] (AAX_VCollection&) -> AAX_Result {
+                                        *sDescribed = true;
+                                        return AAX_SUCCESS;
+                                    }),
                AAX_ERROR_NULL_ARGUMENT);
     EXPECT_FALSE (described);
     EXPECT_TRUE (host.collections().empty());

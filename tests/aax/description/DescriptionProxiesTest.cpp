@@ -3,13 +3,13 @@
 // and the references they give back.
 
 #include "aax/component/AAX_CHostServices.h"
+#include "aax/component/ACFEntryPoints.h"
 #include "aax/description/AAX_HostFactory.h"
 #include "aax/description/AAX_VCollection.h"
 #include "aax/description/AAX_VComponentDescriptor.h"
 #include "aax/description/AAX_VDescriptionHost.h"
 #include "aax/description/AAX_VEffectDescriptor.h"
 #include "aax/description/AAX_VPropertyMap.h"
-#include "aax/component/ACFEntryPoints.h"
 
 #include "host/HostObjects.h"
 #include "host/StandInHost.h"
@@ -25,7 +25,10 @@ namespace
 using tarnello::host::StandInHost;
 
 void TestProcess (void* const[], const void*) {}
-int32_t TestInit (const void*, int32_t) { return 0; }
+int32_t TestInit (const void*, int32_t)
+{
+    return 0;
+}
 
 const tarnello::host::PropertySnapshot& LastNativeProperties (const tarnello::host::ComponentRecord& record)
 {
@@ -38,7 +41,10 @@ protected:
     void SetUp() override { leaks.restart(); }
     void TearDown() override { AAX::Shutdown (nullptr); }
 
-    std::unique_ptr<AAX_VPropertyMap> NewMap() { return std::unique_ptr<AAX_VPropertyMap> (AAX_VPropertyMap::Create (host.unknown())); }
+    std::unique_ptr<AAX_VPropertyMap> NewMap()
+    {
+        return std::unique_ptr<AAX_VPropertyMap> (AAX_VPropertyMap::Create (host.unknown()));
+    }
 
     StandInHost host;
     tarnello::test::HostObjectLeakCheck leaks;
@@ -57,12 +63,12 @@ TEST_F (DescriptionProxies, StemFormatsNewerThanTheHostKnowsAreRefusedWithoutADe
         { 51, 0x000D0000, AAX_ERROR_PROPERTY_UNDEFINED },
         { 52, 0x00130010, AAX_ERROR_PROPERTY_UNDEFINED },
         { 51, -1, AAX_ERROR_PROPERTY_UNDEFINED },
-        { 51, static_cast<AAX_CPropertyValue> (0xFFFF0000u), AAX_SUCCESS },   // any format
-        { 52, static_cast<AAX_CPropertyValue> (0xFF9C0000u), AAX_SUCCESS },   // no format
+        { 51, static_cast<AAX_CPropertyValue> (0xFFFF0000u), AAX_SUCCESS }, // any format
+        { 52, static_cast<AAX_CPropertyValue> (0xFF9C0000u), AAX_SUCCESS }, // no format
         { 51, 0x000CFFFF, AAX_SUCCESS },
         { 52, 0x000C0008, AAX_SUCCESS },
         { 51, 0, AAX_SUCCESS },
-        { 12, 0x000D000A, AAX_SUCCESS },   // only the stem-format ids are checked
+        { 12, 0x000D000A, AAX_SUCCESS }, // only the stem-format ids are checked
     };
 
     StandInHost oldHost;
@@ -178,8 +184,8 @@ TEST_F (DescriptionProxies, DuplicateCopiesIntegerAndPointerPropertiesInRange)
         int target = 0;
         source->AddProperty (11, 0x486C7672);
         source->AddPointerProperty (36, static_cast<const void*> (&target));
-        source->AddProperty (9, 1);      // below the copied range
-        source->AddProperty (402, 1);    // above it
+        source->AddProperty (9, 1);   // below the copied range
+        source->AddProperty (402, 1); // above it
 
         AAX_VPropertyMap* copy = component.DuplicatePropertyMap (source);
         ASSERT_NE (copy, nullptr);
@@ -247,7 +253,7 @@ TEST_F (DescriptionProxies, MissingVersionsAnswerTheirCodes)
         EXPECT_EQ (collection.SetProperties (nullptr), collectionCode);
 
         AAX_VEffectDescriptor* effect = collection.NewDescriptor();
-        ASSERT_NE (effect, nullptr);   // always made
+        ASSERT_NE (effect, nullptr); // always made
         const bool effectV1 = ! missing (IID_IAAXEffectDescriptorV1);
         const AAX_Result effectCode = effectV1 ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
         EXPECT_EQ (effect->AddName ("Tarnello"), effectCode);
@@ -283,7 +289,7 @@ TEST_F (DescriptionProxies, MissingVersionsAnswerTheirCodes)
         EXPECT_EQ (component->AddProcessProc_TI ("chip.dll", "Process", nullptr), componentCode);
 
         AAX_VPropertyMap* map = component->NewPropertyMap();
-        ASSERT_NE (map, nullptr);   // the factory answers, so the proxy exists
+        ASSERT_NE (map, nullptr); // the factory answers, so the proxy exists
         const bool mapV1 = ! missing (IID_IAAXPropertyMapV1);
         EXPECT_EQ (map->AddProperty (13, 7), mapV1 ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT);
         AAX_CPropertyValue value = 0;
@@ -304,11 +310,14 @@ TEST_F (DescriptionProxies, MissingVersionsAnswerTheirCodes)
         EXPECT_EQ (effect->AddComponent (nullptr), AAX_ERROR_NULL_OBJECT);
 
         ASSERT_NE (collection.DescriptionHost(), nullptr);
-        std::unique_ptr<AAX_VFeatureInfo> feature (collection.DescriptionHost()->AcquireFeatureProperties (AAXATTR_ClientFeature_StemFormat));
+        std::unique_ptr<AAX_VFeatureInfo> feature (
+            collection.DescriptionHost()->AcquireFeatureProperties (AAXATTR_ClientFeature_StemFormat));
         ASSERT_NE (feature, nullptr);
         int32_t level = 0;
-        EXPECT_EQ (feature->SupportLevel (&level), missing (IID_IAAXFeatureInfoV1) ? AAX_ERROR_NULL_OBJECT : AAX_SUCCESS);
-        EXPECT_EQ (std::unique_ptr<AAX_VPropertyMap> (feature->AcquireProperties()) == nullptr, missing (IID_IAAXFeatureInfoV1));
+        EXPECT_EQ (feature->SupportLevel (&level),
+                   missing (IID_IAAXFeatureInfoV1) ? AAX_ERROR_NULL_OBJECT : AAX_SUCCESS);
+        EXPECT_EQ (std::unique_ptr<AAX_VPropertyMap> (feature->AcquireProperties()) == nullptr,
+                   missing (IID_IAAXFeatureInfoV1));
         EXPECT_EQ (feature->ID(), AAXATTR_ClientFeature_StemFormat);
     }
     leaks.expectNoHostObjectsLeft();
@@ -440,8 +449,9 @@ TEST_F (AddProcessProc, MissingNativeProcedureIsNeverRegistered)
     EXPECT_EQ (ids[0], 99u);
     ASSERT_EQ (host.traces().size(), 1u);
     EXPECT_EQ (host.traces()[0].priority, AAX::kTracePriority_Critical);
-    EXPECT_EQ (host.traces()[0].message,
-               "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_NativeProcessProc");
+    EXPECT_EQ (
+        host.traces()[0].message,
+        "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_NativeProcessProc");
 
     // Nor through the direct call.
     EXPECT_EQ (component.AddProcessProc_Native (nullptr, map), AAX_ERROR_NULL_ARGUMENT);
@@ -463,7 +473,7 @@ TEST_F (AddProcessProc, BufferLengthPropertyIsLeftOutOfTheRegisteredMap)
     EXPECT_EQ (registered.find (54), nullptr);
     ASSERT_NE (registered.find (14), nullptr);
     AAX_CPropertyValue value = 0;
-    EXPECT_TRUE (map->GetProperty (54, &value));   // the caller's map is left alone
+    EXPECT_TRUE (map->GetProperty (54, &value)); // the caller's map is left alone
     EXPECT_TRUE (host.asserts().empty());
 }
 
@@ -475,8 +485,10 @@ TEST_F (AddProcessProc, OffloadProceduresNeedTheirNames)
     EXPECT_EQ (component.AddProcessProc (map), AAX_ERROR_PROPERTY_UNDEFINED);
     EXPECT_TRUE (HostRecord (component).processProcs.empty());
     ASSERT_EQ (host.traces().size(), 2u);
-    EXPECT_EQ (host.traces()[0].message, "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_TIDLLFileName");
-    EXPECT_EQ (host.traces()[1].message, "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_TIProcessProc");
+    EXPECT_EQ (host.traces()[0].message,
+               "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_TIDLLFileName");
+    EXPECT_EQ (host.traces()[1].message,
+               "AAX_VComponentDescriptor: ManuallyAddProcessProcs() - no value found for AAX_eProperty_TIProcessProc");
 
     map->AddPointerProperty (39, "chip.dll");
     map->AddPointerProperty (40, "Process");
@@ -516,7 +528,8 @@ TEST_F (DescriptionProxies, AddProcessProcGoesToTheHostWithVersion3)
     map->AddPointerProperty (36, reinterpret_cast<const void*> (&TestProcess));
     AAX_CTypeID ids[2] = {};
     EXPECT_EQ (component.AddProcessProc (map, ids, 2), AAX_SUCCESS);
-    const auto& record = dynamic_cast<const tarnello::host::HostComponentDescriptor&> (*component.GetIUnknown()).record();
+    const auto& record =
+        dynamic_cast<const tarnello::host::HostComponentDescriptor&> (*component.GetIUnknown()).record();
     ASSERT_EQ (record.processProcs.size(), 1u);
     EXPECT_EQ (ids[0], record.processProcs[0].procID);
 }

@@ -58,7 +58,7 @@ TEST (ChunkDataParser, WritesDoublesBigEndianBehindTheMagic)
     ASSERT_EQ (parser.GetChunkData (chunk, 32), AAX_SUCCESS);
 
     const Bytes expected = kMagic + Bytes { 0x64, 0x5F, 0x30, 0x00 } + kHalf
-                         + Bytes { 0x64, 0x5F, 0x31, 0x30, 0x00, 0x00, 0x00, 0x00 } + kQuarter;
+                           + Bytes { 0x64, 0x5F, 0x31, 0x30, 0x00, 0x00, 0x00, 0x00 } + kQuarter;
     EXPECT_EQ (Bytes (bytes.begin() + kPlugInChunkHeaderSize, bytes.end()), expected);
 }
 
@@ -68,8 +68,8 @@ TEST (ChunkDataParser, WritesEveryTypeItCanRead)
     parser.AddInt32 ("n", -2);
     parser.AddString ("s", "abc");
     parser.AddString ("t", "abcd");
-    const Bytes expected = kMagic + entry ("l_n", { 0xFF, 0xFF, 0xFF, 0xFE })
-                         + entry ("r_s", { 'a', 'b', 'c', 0 }) + entry ("r_t", { 'a', 'b', 'c', 'd', 0, 0, 0, 0 });
+    const Bytes expected = kMagic + entry ("l_n", { 0xFF, 0xFF, 0xFF, 0xFE }) + entry ("r_s", { 'a', 'b', 'c', 0 })
+                           + entry ("r_t", { 'a', 'b', 'c', 'd', 0, 0, 0, 0 });
     ASSERT_EQ (parser.GetChunkDataSize(), expected.size());
 
     Bytes bytes (kPlugInChunkHeaderSize + expected.size());
@@ -94,8 +94,8 @@ TEST (ChunkDataParser, WritesEveryTypeItCanRead)
 TEST (ChunkDataParser, ReadsTheFiveTypesAndKeepsUnknownOnesWithoutAValue)
 {
     const Bytes data = kMagic + entry ("f_a", { 0x3F, 0x80, 0x00, 0x00 }) + entry ("l_b", { 0x00, 0x00, 0x01, 0x00 })
-                     + entry ("d_c", kHalf) + entry ("s_d", { 0x12, 0x34, 0x00, 0x00 }) + entry ("q_e", {})
-                     + entry ("r_f", { 'h', 'i', 0, 0 }) + entry ("d_g", kQuarter);
+                       + entry ("d_c", kHalf) + entry ("s_d", { 0x12, 0x34, 0x00, 0x00 }) + entry ("q_e", {})
+                       + entry ("r_f", { 'h', 'i', 0, 0 }) + entry ("d_g", kQuarter);
     const auto bytes = chunkBytes (kControlsChunk, data);
     AAX_CChunkDataParser parser;
     parser.LoadChunk (asChunk (bytes));
@@ -163,10 +163,16 @@ TEST (ChunkDataParser, ANameShorterThanItsPrefixIsAnUntypedEntryAndTheRestStillL
     using P = AAX_CChunkDataParser;
     const Bytes before = kMagic + entry ("d_0", kHalf);
     const Bytes after = entry ("d_1", kQuarter) + entry ("l_2", { 0, 0, 0, 7 });
-    const std::vector<Entry> expected { { P::kDataType_Double, "0" }, { P::kDataType_Unknown, "" },
-                                        { P::kDataType_Double, "1" }, { P::kDataType_Int32, "2" } };
+    const std::vector<Entry> expected { { P::kDataType_Double, "0" },
+                                        { P::kDataType_Unknown, "" },
+                                        { P::kDataType_Double, "1" },
+                                        { P::kDataType_Int32, "2" } };
 
-    struct Case { const char* what; Bytes shortName; };
+    struct Case
+    {
+        const char* what;
+        Bytes shortName;
+    };
     const std::vector<Case> cases = {
         { "empty name", { 0, 0, 0, 0 } },
         { "type letter alone", { 'd', 0, 0, 0 } },
@@ -333,7 +339,7 @@ TEST_F (ControlsChunk, KeepsParametersTheChunkDoesNotNameOrGetsWrong)
     effect.UpdateParameterNormalizedValue ("1", 0.3, 0);
     effect.UpdateParameterNormalizedValue ("2", 0.3, 0);
     const auto chunk = chunkBytes (kControlsChunk, kMagic + entry ("d_0", kHalf) + entry ("l_1", { 0, 0, 0, 1 })
-                                              + entry ("d_99", kHalf) + entry ("d_MasterBypassID", kHalf));
+                                                       + entry ("d_99", kHalf) + entry ("d_MasterBypassID", kHalf));
     ASSERT_EQ (effect.SetChunk (kControlsChunk, asChunk (chunk)), AAX_SUCCESS);
     EXPECT_EQ (value ("0"), 0.5);
     EXPECT_NEAR (value ("1"), 0.3, 1e-7); // wrong type
@@ -350,7 +356,8 @@ TEST_F (ControlsChunk, LetsNoNaNOrOutOfRangeValueThrough)
     const Bytes nan { 0x7F, 0xF8, 0, 0, 0, 0, 0, 0 };
     const Bytes huge { 0x7F, 0xEF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }; // the largest double
     const Bytes minusTwo { 0xC0, 0x00, 0, 0, 0, 0, 0, 0 };
-    const auto chunk = chunkBytes (kControlsChunk, kMagic + entry ("d_0", nan) + entry ("d_1", huge) + entry ("d_2", minusTwo));
+    const auto chunk = chunkBytes (kControlsChunk,
+                                   kMagic + entry ("d_0", nan) + entry ("d_1", huge) + entry ("d_2", minusTwo));
     effect.UpdateParameterNormalizedValue ("0", 0.5, 0);
     ASSERT_EQ (effect.SetChunk (kControlsChunk, asChunk (chunk)), AAX_SUCCESS);
     EXPECT_EQ (value ("0"), 0.0);
@@ -400,8 +407,9 @@ TEST_F (ControlsChunk, TracesAnOverflowAndAnswers333)
     parser.AddDouble ("0", 0.5);
     Bytes bytes (kPlugInChunkHeaderSize + 16, 0);
     EXPECT_EQ (parser.GetChunkData (reinterpret_cast<AAX_SPlugInChunk*> (bytes.data()), 15), -333);
-    EXPECT_EQ (traceMessages(), std::vector<std::string> {
-                                    "AAX_CChunkDataParser::GetChunkData ERROR: aborting: chunk data will overflow buffer" });
+    EXPECT_EQ (traceMessages(),
+               std::vector<std::string> {
+                   "AAX_CChunkDataParser::GetChunkData ERROR: aborting: chunk data will overflow buffer" });
     EXPECT_EQ (standIn->traces().front().priority, AAX::kTracePriority_Critical);
 }
 } // namespace

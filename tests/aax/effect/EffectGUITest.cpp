@@ -71,7 +71,8 @@ protected:
 
     HostViewContainer* newView (uintptr_t window)
     {
-        auto* view = new HostViewContainer (*standIn, AAX_eViewContainer_Type_XWindow, AAX::ViewPointerFromXWindow (window));
+        auto* view = new HostViewContainer (*standIn, AAX_eViewContainer_Type_XWindow,
+                                            AAX::ViewPointerFromXWindow (window));
         view->AddRef();
         views.push_back (view);
         return view;

@@ -40,7 +40,11 @@ TEST_F (EffectParameters, AnswersUnknownIdsWithMinus20001ButNamesWithAnEmptyText
     AAX_CBoolean b = 0;
     AAX_IParameter* parameter = nullptr;
 
-    struct Case { const char* what; std::function<AAX_Result (AAX_CParamID)> call; };
+    struct Case
+    {
+        const char* what;
+        std::function<AAX_Result (AAX_CParamID)> call;
+    };
     const std::vector<Case> cases = {
         { "automatable", [&] (AAX_CParamID id) { return effect.GetParameterIsAutomatable (id, &b); } },
         { "steps", [&] (AAX_CParamID id) { return effect.GetParameterNumberOfSteps (id, &n); } },
@@ -51,7 +55,8 @@ TEST_F (EffectParameters, AnswersUnknownIdsWithMinus20001ButNamesWithAnEmptyText
         { "parameter", [&] (AAX_CParamID id) { return effect.GetParameter (id, &parameter); } },
         { "index", [&] (AAX_CParamID id) { return effect.GetParameterIndex (id, &n); } },
         { "value info", [&] (AAX_CParamID id) { return effect.GetParameterValueInfo (id, 0, &n); } },
-        { "from string", [&] (AAX_CParamID id) { return effect.GetParameterValueFromString (id, &d, AAX_CString ("1")); } },
+        { "from string",
+          [&] (AAX_CParamID id) { return effect.GetParameterValueFromString (id, &d, AAX_CString ("1")); } },
         { "to string", [&] (AAX_CParamID id) { return effect.GetParameterStringFromValue (id, 0.5, &text, 8); } },
         { "value string", [&] (AAX_CParamID id) { return effect.GetParameterValueString (id, &text, 8); } },
         { "get", [&] (AAX_CParamID id) { return effect.GetParameterNormalizedValue (id, &d); } },
@@ -180,7 +185,8 @@ TEST_F (EffectParameters, ASetIsAHostRequestThatTakesEffectWhenTheHostAnswers)
     EXPECT_EQ (effect.SetParameterNormalizedValue ("4", 0.75), AAX_SUCCESS);
     EXPECT_NEAR (value ("4"), 0.4, 1e-7);
     EXPECT_EQ (context->automation().events(),
-               (std::vector<AutomationEvent> { { Kind::Touch, "4" }, { Kind::SetRequest, "4", 0.75 }, { Kind::Release, "4" } }));
+               (std::vector<AutomationEvent> {
+                   { Kind::Touch, "4" }, { Kind::SetRequest, "4", 0.75 }, { Kind::Release, "4" } }));
 
     EXPECT_EQ (context->automation().pump(), 1);
     EXPECT_EQ (value ("4"), 0.75);
@@ -296,8 +302,12 @@ TEST_F (EffectParameters, NamesTheLongestLineThatFitsTheLengthAsked)
     parameter->ClearShortenedNames();
     parameter->AddShortenedName (AAX_CString ("Fdbk\nFeedbk\nFb"));
 
-    struct Case { int32_t length; const char* expected; };
-    const Case cases[] = { { 6, "Feedbk" }, { 5, "Fdbk" }, { 3, "Fb" }, { 1, "F" }, { 0, "" }, { -3, "" },
+    struct Case
+    {
+        int32_t length;
+        const char* expected;
+    };
+    const Case cases[] = { { 6, "Feedbk" },          { 5, "Fdbk" }, { 3, "Fb" }, { 1, "F" }, { 0, "" }, { -3, "" },
                            { 20, "Feedback Amount" } };
     for (const auto& c : cases)
     {

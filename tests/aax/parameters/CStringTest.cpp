@@ -19,9 +19,9 @@ TEST (CString, AppendNumberWritesFixedNotationWithThePrecision)
         { "", 0.5, 3, "0.500" },
         { "x", -1.0, 3, "x-1.000" },
         { "", 1234567.0, 3, "1234567.000" },
-        { "", 0.0005, 3, "0.001" },      // the nearest double lies just above 0.0005
+        { "", 0.0005, 3, "0.001" }, // the nearest double lies just above 0.0005
         { "", 1e20, 3, "100000000000000000000.000" },
-        { "", 2.5, 0, "2" },             // round half to even on the exact binary value
+        { "", 2.5, 0, "2" }, // round half to even on the exact binary value
         { "gain ", 0.12345, 3, "gain 0.123" },
     };
     for (const auto& c : cases)
@@ -60,7 +60,7 @@ TEST (CString, LengthCountsBytesAndMaxLengthIsFixed)
 
 TEST (CString, BytesAreTakenAsGiven)
 {
-    const char utf8[] = "\xC3\xA9t\xC3\xA9";   // two-byte characters stay two bytes each
+    const char utf8[] = "\xC3\xA9t\xC3\xA9"; // two-byte characters stay two bytes each
     AAX_CString text (utf8);
     EXPECT_EQ (text.Length(), 5u);
     EXPECT_STREQ (text.Get(), utf8);

@@ -112,7 +112,11 @@ class Handlers
 public:
     explicit Handlers (AAX_CPacketDispatcher& dispatcher) : mDispatcher (dispatcher) {}
 
-    AAX_Result fail (AAX_CPacket&) { ++calls; return AAX_ERROR_NULL_OBJECT; }
+    AAX_Result fail (AAX_CPacket&)
+    {
+        ++calls;
+        return AAX_ERROR_NULL_OBJECT;
+    }
     AAX_Result reenter (AAX_CParamID id, AAX_CPacket& packet)
     {
         ++calls;

@@ -16,7 +16,10 @@ public:
         std::string what;
         std::string id;
         double value = 0.0;
-        bool operator== (const Call& other) const { return what == other.what && id == other.id && value == other.value; }
+        bool operator== (const Call& other) const
+        {
+            return what == other.what && id == other.id && value == other.value;
+        }
     };
 
     AAX_Result RegisterParameter (AAX_CParamID id) override { return add ("register", id); }
@@ -51,8 +54,14 @@ std::string text (const AAX_CString& s)
 TEST (LinearTaper, ConstrainsEveryValueIntoItsBoundsAndNaNToTheMinimum)
 {
     const LinearTaper taper (0.0f, 1.0f);
-    struct Case { float in; float out; };
-    const Case cases[] = { { 0.3f, 0.3f }, { 1.7f, 1.0f }, { -0.2f, 0.0f },
+    struct Case
+    {
+        float in;
+        float out;
+    };
+    const Case cases[] = { { 0.3f, 0.3f },
+                           { 1.7f, 1.0f },
+                           { -0.2f, 0.0f },
                            { std::numeric_limits<float>::quiet_NaN(), 0.0f },
                            { std::numeric_limits<float>::infinity(), 1.0f },
                            { -std::numeric_limits<float>::infinity(), 0.0f } };
@@ -83,16 +92,16 @@ TEST (LinearTaper, MapsBetweenPositionAndRealValueInDouble)
 TEST (NumberDisplay, WritesThreeDecimalsAndCutsToTheLengthAsked)
 {
     const NumberDisplay display;
-    struct Case { float value; int32_t maxLength; const char* expected; };
+    struct Case
+    {
+        float value;
+        int32_t maxLength;
+        const char* expected;
+    };
     const Case cases[] = {
-        { 0.5f, -1000, "" },   // no room at all
-        { 0.5f, 0, "" },
-        { 0.5f, 4, "0.50" },
-        { 12.5f, 3, "12" },    // the cut would end on the point
-        { 12.5f, 2, "12" },
-        { 0.5f, 5, "0.500" },
-        { 0.5f, 99, "0.500" },
-        { -1.0f, 6, "-1.000" },
+        { 0.5f, -1000, "" },                                           // no room at all
+        { 0.5f, 0, "" },     { 0.5f, 4, "0.50" },  { 12.5f, 3, "12" }, // the cut would end on the point
+        { 12.5f, 2, "12" },  { 0.5f, 5, "0.500" }, { 0.5f, 99, "0.500" }, { -1.0f, 6, "-1.000" },
     };
     for (const auto& c : cases)
     {
@@ -109,9 +118,14 @@ TEST (NumberDisplay, WritesThreeDecimalsAndCutsToTheLengthAsked)
 TEST (NumberDisplay, ReadsANumberFromTheStartOfATextOrFails)
 {
     const NumberDisplay display;
-    struct Case { const char* in; bool ok; float value; };
+    struct Case
+    {
+        const char* in;
+        bool ok;
+        float value;
+    };
     const Case cases[] = { { "0.25 dB", true, 0.25f }, { "  -3", true, -3.0f }, { "abc", false, 0.0f },
-                           { "", false, 0.0f },       { "nan", false, 0.0f },   { "1e999", false, 0.0f } };
+                           { "", false, 0.0f },        { "nan", false, 0.0f },  { "1e999", false, 0.0f } };
     for (const auto& c : cases)
     {
         float value = 99.0f;
@@ -189,9 +203,19 @@ TEST_F (ParameterTest, ChoosesTheLongestShortenedNameThatFitsElseTheShortest)
     auto parameter = makeParameter ("8", "Feedback Amount");
     parameter.AddShortenedName (AAX_CString ("Fdbk"));
     parameter.AddShortenedName (AAX_CString ("Feedback"));
-    struct Case { int32_t length; const char* expected; };
-    const Case cases[] = { { 6, "Fdbk" }, { 2, "Fdbk" }, { 4, "Fdbk" }, { 8, "Feedback" }, { 14, "Feedback" },
-                           { 15, "Feedback Amount" }, { 40, "Feedback Amount" }, { -1, "Feedback Amount" } };
+    struct Case
+    {
+        int32_t length;
+        const char* expected;
+    };
+    const Case cases[] = { { 6, "Fdbk" },
+                           { 2, "Fdbk" },
+                           { 4, "Fdbk" },
+                           { 8, "Feedback" },
+                           { 14, "Feedback" },
+                           { 15, "Feedback Amount" },
+                           { 40, "Feedback Amount" },
+                           { -1, "Feedback Amount" } };
     for (const auto& c : cases)
         EXPECT_EQ (text (parameter.ShortenedName (c.length)), c.expected) << c.length;
 
@@ -204,7 +228,11 @@ TEST_F (ParameterTest, ChoosesTheLongestShortenedNameThatFitsElseTheShortest)
 TEST_F (ParameterTest, WithoutADelegateSetsAtOnceThroughTheTaper)
 {
     auto parameter = makeParameter();
-    struct Case { double in; float real; };
+    struct Case
+    {
+        double in;
+        float real;
+    };
     const Case cases[] = { { 1.7, 1.0f }, { -0.2, 0.0f }, { 0.5, 0.5f }, { std::nan (""), 0.0f } };
     for (const auto& c : cases)
     {
@@ -357,7 +385,10 @@ TEST_F (ParameterTest, RegistersWithItsDelegateAndUnregistersWhenItGoes)
         parameter.SetDisplayDelegate (*std::make_unique<NumberDisplay>());
     }
     EXPECT_EQ (first.calls, (std::vector<Call> { { "register", "7" }, { "unregister", "7" } }));
-    EXPECT_EQ (second.calls, (std::vector<Call> { { "register", "7" }, { "touch", "7" }, { "release", "7" },
-                                                  { "current", "7", 0.25 }, { "unregister", "7" } }));
+    EXPECT_EQ (second.calls, (std::vector<Call> { { "register", "7" },
+                                                  { "touch", "7" },
+                                                  { "release", "7" },
+                                                  { "current", "7", 0.25 },
+                                                  { "unregister", "7" } }));
 }
 } // namespace

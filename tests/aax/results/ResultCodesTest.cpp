@@ -87,12 +87,9 @@ TEST (ResultCodes, ResultErrorMessageNamesTheCodeWithItsSign)
         AAX_Result code;
         const char* message;
     } cases[] = {
-        { -20004, "AAX_ERROR_NULL_OBJECT (-20004)" },
-        { -20700, "plug-in defined error (-20700)" },
-        { -20599, "<unknown error code> (-20599)" },
-        { -21001, "<unknown error code> (-21001)" },
-        { -333, "<unknown error code> (-333)" },
-        { 20700, "<unknown error code> (20700)" },
+        { -20004, "AAX_ERROR_NULL_OBJECT (-20004)" }, { -20700, "plug-in defined error (-20700)" },
+        { -20599, "<unknown error code> (-20599)" },  { -21001, "<unknown error code> (-21001)" },
+        { -333, "<unknown error code> (-333)" },      { 20700, "<unknown error code> (20700)" },
     };
     for (const auto& c : cases)
     {

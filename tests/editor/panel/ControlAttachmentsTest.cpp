@@ -40,12 +40,24 @@ struct HostEvents : juce::AudioProcessorListener
         changes.push_back ({ index, value });
     }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { begins.push_back (index); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        begins.push_back (index);
+    }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ends.push_back (index); }
 
-    void clear() { changes.clear(); begins.clear(); ends.clear(); }
+    void clear()
+    {
+        changes.clear();
+        begins.clear();
+        ends.clear();
+    }
 
-    struct Change { int index; float value; };
+    struct Change
+    {
+        int index;
+        float value;
+    };
     std::vector<Change> changes;
     std::vector<int> begins, ends;
 };
@@ -124,7 +136,8 @@ struct ProductPanel : ::testing::Test
         const juce::Point<float> down { 30.0f, 30.0f };
         knob.mouseDown (mouseEvent (knob, down, juce::ModifierKeys::leftButtonModifier, down));
         for (float dy = 10.0f; dy <= pixels; dy += 10.0f)
-            knob.mouseDrag (mouseEvent (knob, down.translated (0.0f, -dy), juce::ModifierKeys::leftButtonModifier, down, true));
+            knob.mouseDrag (
+                mouseEvent (knob, down.translated (0.0f, -dy), juce::ModifierKeys::leftButtonModifier, down, true));
         knob.mouseUp (mouseEvent (knob, down.translated (0.0f, -pixels), {}, down, true));
     }
 
@@ -215,19 +228,16 @@ TEST_F (ProductPanel, TextTypedIntoTheKnobsLabelMovesTheKnobWithinTheRangeAndIgn
     makeKnob (time);
     const int index = hostIndex ("Time");
 
-    struct Case { const char* text; double expected; bool written; };
+    struct Case
+    {
+        const char* text;
+        double expected;
+        bool written;
+    };
     const Case cases[] = {
-        { "12.5", 12.5, true },
-        { "300 ms", 300.0, true },
-        { " 7", 7.0, true },
-        { ".5", 0.5, true },
-        { "99999", maxTime, true },
-        { "-5", 0.0, true },
-        { "1e9", maxTime, true },
-        { "abc", 0.0, false },
-        { "", 0.0, false },
-        { "-", 0.0, false },
-        { "ms 40", 0.0, false },
+        { "12.5", 12.5, true },     { "300 ms", 300.0, true }, { " 7", 7.0, true },      { ".5", 0.5, true },
+        { "99999", maxTime, true }, { "-5", 0.0, true },       { "1e9", maxTime, true }, { "abc", 0.0, false },
+        { "", 0.0, false },         { "-", 0.0, false },       { "ms 40", 0.0, false },
     };
     for (const auto& c : cases)
     {
@@ -298,9 +308,15 @@ TEST_F (ProductPanel, AValueLabelShowsTheDisplayTextAndWritesWhatIsTypedWithinTh
     EXPECT_EQ (label.getText(), feedback->getDisplayValue());
     EXPECT_TRUE (label.getText().contains ("60"));
 
-    struct Case { const char* text; double expected; bool written; };
-    const Case cases[] = { { "12.5", 12.5, true }, { "500", 200.0, true }, { "-1", 0.0, true },
-                           { "loud", 0.0, false }, { "", 0.0, false } };
+    struct Case
+    {
+        const char* text;
+        double expected;
+        bool written;
+    };
+    const Case cases[] = {
+        { "12.5", 12.5, true }, { "500", 200.0, true }, { "-1", 0.0, true }, { "loud", 0.0, false }, { "", 0.0, false }
+    };
     for (const auto& c : cases)
     {
         feedback->setValue (60.0);
@@ -330,7 +346,12 @@ TEST_F (ProductPanel, ARefreshWhileAFieldIsOpenLeavesTheFieldAndWhatIsTypedThere
     panel.addAndMakeVisible (valueLabel);
     ModuleLabelAttachment labelAttachment (feedback, &valueLabel);
 
-    struct Case { const char* name; TypingLabel& label; ModuleControlAttachment& attachment; };
+    struct Case
+    {
+        const char* name;
+        TypingLabel& label;
+        ModuleControlAttachment& attachment;
+    };
     const Case cases[] { { "knob", floating, *knobAttachment }, { "value label", valueLabel, labelAttachment } };
     for (const auto& c : cases)
     {
@@ -389,7 +410,11 @@ TEST_F (ProductPanel, TheDriveSwitchWritesItsClicksAndARefreshSetsItQuietly)
 
 TEST_F (ProductPanel, AnImageSwitchHasAStateForEachValueOfItsRangeAndWritesTheStateClicked)
 {
-    struct Case { const char* name; int states; };
+    struct Case
+    {
+        const char* name;
+        int states;
+    };
     for (const auto& c : { Case { "Delay Sync", 2 }, Case { "Time Note", 21 }, Case { "Low Cut", 2 } })
     {
         auto* p = param (c.name);
@@ -423,7 +448,12 @@ TEST_F (ProductPanel, AnImageSwitchHasAStateForEachValueOfItsRangeAndWritesTheSt
 
 TEST (ContactStep, LimitedClampsAtTheEndsAndWrappingGoesRoundTheRange)
 {
-    struct Case { double value, increment; bool limited; double start, end, expected; };
+    struct Case
+    {
+        double value, increment;
+        bool limited;
+        double start, end, expected;
+    };
     const Case cases[] = {
         // Limited: clamped at both ends.
         { 9.0, 3.0, true, 0.0, 10.0, 10.0 },
@@ -438,7 +468,7 @@ TEST (ContactStep, LimitedClampsAtTheEndsAndWrappingGoesRoundTheRange)
         { 1.0, -1.0, false, 0.0, 3.0, 0.0 },
         { 0.0, -1.0, false, 0.0, 3.0, 2.0 },
         { 3.0, -1.0, false, 0.0, 3.0, 2.0 },
-        { 1.0, 7.0, false, 0.0, 3.0, 2.0 },   // more than once round
+        { 1.0, 7.0, false, 0.0, 3.0, 2.0 }, // more than once round
         { 40.0, 30.0, false, -50.0, 50.0, -30.0 },
         { -40.0, -30.0, false, -50.0, 50.0, 30.0 },
         // A range with no extent has nowhere to go.
@@ -461,7 +491,13 @@ TEST (ContactStep, LimitedClampsAtTheEndsAndWrappingGoesRoundTheRange)
 
 TEST_F (ProductPanel, ContactsStepTheirParameterToTheEndsOfItsRangeWithoutAGesture)
 {
-    struct Case { const char* name; double from, increment; bool limited; std::vector<double> after; };
+    struct Case
+    {
+        const char* name;
+        double from, increment;
+        bool limited;
+        std::vector<double> after;
+    };
     const Case cases[] = {
         { "Feedback", 120.0, 50.0, true, { 170.0, 200.0, 200.0 } },
         { "Feedback", 70.0, -50.0, true, { 20.0, 0.0, 0.0 } },
@@ -527,16 +563,15 @@ TEST_F (ProductPanel, AMenuShowsTheWholePartOfItsValueAndWritesTheChosenItem)
 TEST (ImagePlace, IsTheValuesPlaceInItsRangeAndZeroForARangeWithNoExtent)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case { double value, start, end, skew; float expected; };
+    struct Case
+    {
+        double value, start, end, skew;
+        float expected;
+    };
     const Case cases[] = {
-        { 50.0, 0.0, 100.0, 1.0, 0.5f },
-        { 0.0, -12.0, 12.0, 1.0, 0.5f },
-        { 50.0, 0.0, 100.0, 2.0, 0.25f },
-        { 150.0, 0.0, 100.0, 1.0, 1.0f },
-        { -10.0, 0.0, 100.0, 1.0, 0.0f },
-        { 5.0, 5.0, 5.0, 1.0, 0.0f },
-        { 5.0, 5.0, 5.0, 2.0, 0.0f },
-        { nan, 0.0, 1.0, 1.0, 0.0f },
+        { 50.0, 0.0, 100.0, 1.0, 0.5f },  { 0.0, -12.0, 12.0, 1.0, 0.5f },  { 50.0, 0.0, 100.0, 2.0, 0.25f },
+        { 150.0, 0.0, 100.0, 1.0, 1.0f }, { -10.0, 0.0, 100.0, 1.0, 0.0f }, { 5.0, 5.0, 5.0, 1.0, 0.0f },
+        { 5.0, 5.0, 5.0, 2.0, 0.0f },     { nan, 0.0, 1.0, 1.0, 0.0f },
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (ModuleImageAttachment::normalizedFor (c.value, c.start, c.end, c.skew), c.expected)

@@ -9,7 +9,8 @@
 
 namespace
 {
-juce::ValueTree element (std::initializer_list<std::pair<const char*, const char*>> attributes, const char* type = "control")
+juce::ValueTree element (std::initializer_list<std::pair<const char*, const char*>> attributes,
+                         const char* type = "control")
 {
     juce::ValueTree tree (type);
     for (const auto& [name, value] : attributes)
@@ -29,17 +30,9 @@ struct Conversion
 TEST (LayoutAttributes, ConvertsTextAsTheFrameworkDoes)
 {
     const std::vector<Conversion> cases {
-        { "12", 12, 12.0, true },
-        { "  7px", 7, 7.0, true },
-        { "-3.75", -3, -3.75, true },
-        { "0", 0, 0.0, false },
-        { "abc", 0, 0.0, false },
-        { "", 0, 0.0, false },
-        { "true", 0, 0.0, true },
-        { " YES ", 0, 0.0, true },
-        { "no", 0, 0.0, false },
-        { "false", 0, 0.0, false },
-        { "2.5e1", 2, 25.0, true },
+        { "12", 12, 12.0, true }, { "  7px", 7, 7.0, true },  { "-3.75", -3, -3.75, true }, { "0", 0, 0.0, false },
+        { "abc", 0, 0.0, false }, { "", 0, 0.0, false },      { "true", 0, 0.0, true },     { " YES ", 0, 0.0, true },
+        { "no", 0, 0.0, false },  { "false", 0, 0.0, false }, { "2.5e1", 2, 25.0, true },
     };
     for (const auto& c : cases)
     {
@@ -53,11 +46,9 @@ TEST (LayoutAttributes, ConvertsTextAsTheFrameworkDoes)
 TEST (LayoutAttributes, ColoursAreEightDigitArgbAndSixDigitsReadTransparent)
 {
     const std::vector<std::pair<const char*, juce::uint32>> cases {
-        { "ff777777", 0xff777777 },
-        { "FF00ff80", 0xff00ff80 },
-        { "99000000", 0x99000000 },
-        { "777777", 0x00777777 },       // no alpha digits: transparent
-        { "#ff102030", 0xff102030 },    // non-hex characters are skipped
+        { "ff777777", 0xff777777 },  { "FF00ff80", 0xff00ff80 },
+        { "99000000", 0x99000000 },  { "777777", 0x00777777 }, // no alpha digits: transparent
+        { "#ff102030", 0xff102030 },                           // non-hex characters are skipped
         { "", 0x00000000 },
     };
     for (const auto& [text, argb] : cases)
@@ -97,12 +88,12 @@ TEST (LayoutAttributes, InheritedReadsPreferTheElementThenThePropSetThenTheDefau
     const auto props = element ({ { "image", "panels/knob.dovi" }, { "frames", "65" }, { "speed", "2" } }, "prop");
     const LayoutAttributes a (element ({ { "frames", "10" }, { "prop", "knobs" } }), props);
 
-    EXPECT_EQ (a.inheritedInteger ("frames", 1), 10);                 // the element wins
-    EXPECT_EQ (a.inheritedText ("image"), "panels/knob.dovi");         // from the set
+    EXPECT_EQ (a.inheritedInteger ("frames", 1), 10);          // the element wins
+    EXPECT_EQ (a.inheritedText ("image"), "panels/knob.dovi"); // from the set
     EXPECT_DOUBLE_EQ (a.inheritedReal ("speed", 1.0), 2.0);
-    EXPECT_TRUE (a.inheritedBoolean ("limited", true));                // neither: default
+    EXPECT_TRUE (a.inheritedBoolean ("limited", true)); // neither: default
     EXPECT_TRUE (a.hasInherited ("image"));
-    EXPECT_FALSE (a.has ("image"));                                    // direct reads ignore the set
+    EXPECT_FALSE (a.has ("image")); // direct reads ignore the set
     EXPECT_EQ (a.text ("image"), juce::String());
 }
 
@@ -120,7 +111,9 @@ TEST (LayoutAttributes, TheObserverHearsEveryLookupOnTheTreeItWasMadeOn)
     const auto props = element ({ { "image", "a" } }, "prop");
     const auto own = element ({ { "prop", "p" } });
     std::vector<std::pair<juce::ValueTree, juce::String>> seen;
-    const LayoutReadObserver observer = [&] (const juce::ValueTree& t, const juce::Identifier& n) { seen.push_back ({ t, n.toString() }); };
+    const LayoutReadObserver observer = [&] (const juce::ValueTree& t, const juce::Identifier& n) {
+        seen.push_back ({ t, n.toString() });
+    };
     const LayoutAttributes a (own, props, &observer);
     a.inheritedText ("image");
     a.text ("x");
@@ -138,7 +131,7 @@ TEST (LayoutAttributes, SnapListsReadEachTokenAsANumber)
         { "0.5", { 0.5 } },
         { "0, 0.25, 1", { 0.0, 0.25, 1.0 } },
         { "1,2.5,x", { 1.0, 2.5, 0.0 } },
-        { "\"3,4\",5", { 0.0, 5.0 } },   // a quoted token keeps its comma and its quotes, so holds no number
+        { "\"3,4\",5", { 0.0, 5.0 } }, // a quoted token keeps its comma and its quotes, so holds no number
     };
     for (const auto& [text, expected] : cases)
     {

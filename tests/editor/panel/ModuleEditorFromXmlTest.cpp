@@ -10,8 +10,8 @@
 #include "tests/support/gui/GuiTestSupport.h"
 #include "ui/HelpTextVisor.h"
 #include "ui/IKnobControl.h"
-#include "ui/Imaged.h"
 #include "ui/ISwitchControl.h"
+#include "ui/Imaged.h"
 #include "ui/KnobControl.h"
 #include "ui/MenuControl.h"
 #include "ui/PanelControl.h"
@@ -51,24 +51,26 @@ struct KnobCase
 TEST_F (LayoutVocabulary, ImageKnobsReadPropSetsInDocumentOrderAndTheirOwnValuesFirst)
 {
     const std::vector<KnobCase> cases {
-        { "no frames, no speed: one frame, 250 pixels",
-          R"(<control type="iKnob" id="k" param="Gain"/>)", 1, 250, 0.1 },
+        { "no frames, no speed: one frame, 250 pixels", R"(<control type="iKnob" id="k" param="Gain"/>)", 1, 250, 0.1 },
         { "from the prop set",
-          R"(<prop name="p" frames="65" speed="2"/><control type="iKnob" id="k" param="Gain" prop="p"/>)", 65, 125, 0.2 },
+          R"(<prop name="p" frames="65" speed="2"/><control type="iKnob" id="k" param="Gain" prop="p"/>)", 65, 125,
+          0.2 },
         { "own value over the set",
-          R"(<prop name="p" frames="65" speed="2"/><control type="iKnob" id="k" param="Gain" prop="p" frames="9"/>)", 9, 125, 0.2 },
+          R"(<prop name="p" frames="65" speed="2"/><control type="iKnob" id="k" param="Gain" prop="p" frames="9"/>)", 9,
+          125, 0.2 },
         { "a set after the element does nothing",
-          R"(<control type="iKnob" id="k" param="Gain" prop="p"/><prop name="p" frames="65" speed="2"/>)", 1, 250, 0.1 },
+          R"(<control type="iKnob" id="k" param="Gain" prop="p"/><prop name="p" frames="65" speed="2"/>)", 1, 250,
+          0.1 },
         { "a later set of the same name replaces the earlier",
-          R"(<prop name="p" frames="65"/><prop name="p" speed="4"/><control type="iKnob" id="k" param="Gain" prop="p"/>)", 1, 62, 0.4 },
+          R"(<prop name="p" frames="65"/><prop name="p" speed="4"/><control type="iKnob" id="k" param="Gain" prop="p"/>)",
+          1, 62, 0.4 },
         { "sets are one level deep",
-          R"(<prop name="base" frames="65"/><prop name="p" prop="base"/><control type="iKnob" id="k" param="Gain" prop="p"/>)", 1, 250, 0.1 },
-        { "speed 0 counts as 1",
-          R"(<control type="iKnob" id="k" param="Gain" speed="0"/>)", 1, 250, 0.1 },
-        { "a negative speed counts as 1",
-          R"(<control type="iKnob" id="k" param="Gain" speed="-3"/>)", 1, 250, 0.1 },
-        { "a speed that is no number counts as 1",
-          R"(<control type="iKnob" id="k" param="Gain" speed="fast"/>)", 1, 250, 0.1 },
+          R"(<prop name="base" frames="65"/><prop name="p" prop="base"/><control type="iKnob" id="k" param="Gain" prop="p"/>)",
+          1, 250, 0.1 },
+        { "speed 0 counts as 1", R"(<control type="iKnob" id="k" param="Gain" speed="0"/>)", 1, 250, 0.1 },
+        { "a negative speed counts as 1", R"(<control type="iKnob" id="k" param="Gain" speed="-3"/>)", 1, 250, 0.1 },
+        { "a speed that is no number counts as 1", R"(<control type="iKnob" id="k" param="Gain" speed="fast"/>)", 1,
+          250, 0.1 },
     };
 
     for (const auto& c : cases)
@@ -127,10 +129,16 @@ TEST_F (LayoutVocabulary, AnIdFindsTheFirstControlThatNamedIt)
 
 TEST_F (LayoutVocabulary, ImageSwitchesHaveAStateForEveryWholeValueOfTheRange)
 {
-    struct Case { const char* param; int states; };
+    struct Case
+    {
+        const char* param;
+        int states;
+    };
     for (const auto& c : { Case { "Mode", 3 }, Case { "Low Cut", 2 }, Case { "Steps", 4 }, Case { "Flat", 1 } })
     {
-        BuiltPanel built (layoutOf (juce::String (R"(<control type="iSwitch" id="s" image="panels/switch.dovi" hand="yes" param=")") + c.param + "\"/>"));
+        BuiltPanel built (
+            layoutOf (juce::String (R"(<control type="iSwitch" id="s" image="panels/switch.dovi" hand="yes" param=")")
+                      + c.param + "\"/>"));
         auto* control = built.find<ISwitchControl> ("s");
         ASSERT_NE (control, nullptr) << c.param;
         EXPECT_EQ (control->getNumberOfStates(), c.states) << c.param;
@@ -149,7 +157,7 @@ TEST_F (LayoutVocabulary, AnImageSwitchShowsAndWritesItsParameter)
 
     control->mouseDown (tarnello::test::mouseEvent (*control, { 2.0f, 2.0f }));
     control->mouseUp (tarnello::test::mouseEvent (*control, { 2.0f, 2.0f }));
-    EXPECT_DOUBLE_EQ (module->mode->getValue(), 0.0);   // wrapped round to the first state
+    EXPECT_DOUBLE_EQ (module->mode->getValue(), 0.0); // wrapped round to the first state
 }
 
 TEST_F (LayoutVocabulary, ContactsClampByDefaultAndWrapWhenNotLimited)
@@ -173,9 +181,12 @@ TEST_F (LayoutVocabulary, ContactsClampByDefaultAndWrapWhenNotLimited)
     {
         auto module = std::make_shared<tarnello::test::LayoutModule>();
         module->steps->setValue (c.from);
-        BuiltPanel built (layoutOf (juce::String (R"(<prop name="c" increment="2"/><control type="iContact" id="c" param="Steps" image="panels/button.dovi" )")
-                                    + c.attributes + "/>"),
-                          module);
+        BuiltPanel built (
+            layoutOf (
+                juce::String (
+                    R"(<prop name="c" increment="2"/><control type="iContact" id="c" param="Steps" image="panels/button.dovi" )")
+                + c.attributes + "/>"),
+            module);
         auto* contact = built.find<IContactControl> ("c");
         ASSERT_NE (contact, nullptr) << c.what;
         EXPECT_EQ (contact->getFrames(), 2) << c.what;
@@ -196,7 +207,8 @@ TEST_F (LayoutVocabulary, MenusListTheChoicesOfAChoiceParameterOnly)
     module->mode->setValue (1.0);
     BuiltPanel built (layoutOf (R"(
         <control type="menu" id="choice" param="Mode" bounds="5, 6, 70, 20" help="Pick"/>
-        <control type="menu" id="plain" param="Gain" bounds="5, 30, 70, 20"/>)"), module);
+        <control type="menu" id="plain" param="Gain" bounds="5, 30, 70, 20"/>)"),
+                      module);
     auto* choice = built.find<MenuControl> ("choice");
     auto* plain = built.find<MenuControl> ("plain");
     ASSERT_TRUE (choice != nullptr && plain != nullptr);
@@ -231,17 +243,13 @@ TEST_F (LayoutVocabulary, VectorSwitchesTakeTheirColoursFromTheDocumentOrTheDefa
 
 TEST_F (LayoutVocabulary, ControlsNamingNoParameterAreLeftOut)
 {
-    for (const char* element : {
-             R"(<control type="iKnob" id="x" param="Nope"/>)",
-             R"(<control type="iSwitch" id="x" param="Nope"/>)",
-             R"(<control type="iContact" id="x"/>)",
-             R"(<control type="menu" id="x" param="gain"/>)",
-             R"(<control type="switch" id="x" param="Nope"/>)",
-             R"(<control type="knob" id="x" param="Nope"/>)",
-             R"(<label id="x" param="Nope"/>)",
-             R"(<panel id="x" bounds="0, 0, 50, 50"><control type="iKnob" id="inner" param="Gain"/></panel>)",
-             R"(<control type="dial" id="x" param="Gain"/>)",
-             R"(<slider id="x" param="Gain"/>)" })
+    for (const char* element :
+         { R"(<control type="iKnob" id="x" param="Nope"/>)", R"(<control type="iSwitch" id="x" param="Nope"/>)",
+           R"(<control type="iContact" id="x"/>)", R"(<control type="menu" id="x" param="gain"/>)",
+           R"(<control type="switch" id="x" param="Nope"/>)", R"(<control type="knob" id="x" param="Nope"/>)",
+           R"(<label id="x" param="Nope"/>)",
+           R"(<panel id="x" bounds="0, 0, 50, 50"><control type="iKnob" id="inner" param="Gain"/></panel>)",
+           R"(<control type="dial" id="x" param="Gain"/>)", R"(<slider id="x" param="Gain"/>)" })
     {
         BuiltPanel built (layoutOf (element));
         EXPECT_EQ (built.panel->findControl ("x"), nullptr) << element;
@@ -275,15 +283,26 @@ TEST_F (LayoutVocabulary, ShapesFillPlainOrWithAGradientThatReplacesThePlainFill
     const std::vector<GradientCase> cases {
         { "plain", R"(fillColor="ff102030")", true, false, {}, {} },
         { "horizontal", R"(gradient="h, ff000000, ffffffff")", false, true, { 10.0f, 0.0f }, { 110.0f, 0.0f } },
-        { "vertical over a plain fill", R"(fillColor="ff102030" gradient="v,ff000000,ffffffff")", false, true, { 0.0f, 20.0f }, { 0.0f, 70.0f } },
+        { "vertical over a plain fill",
+          R"(fillColor="ff102030" gradient="v,ff000000,ffffffff")",
+          false,
+          true,
+          { 0.0f, 20.0f },
+          { 0.0f, 70.0f } },
         { "two parts: no fill at all", R"(fillColor="ff102030" gradient="h, ff000000")", false, false, {}, {} },
-        { "unknown direction: no fill at all", R"(fillColor="ff102030" gradient="d, ff000000, ffffffff")", false, false, {}, {} },
+        { "unknown direction: no fill at all",
+          R"(fillColor="ff102030" gradient="d, ff000000, ffffffff")",
+          false,
+          false,
+          {},
+          {} },
         { "capital direction: no fill", R"(gradient="H, ff000000, ffffffff")", false, false, {}, {} },
     };
 
     for (const auto& c : cases)
     {
-        BuiltPanel built (layoutOf (juce::String (R"(<shape type="rect" bounds="10, 20, 100, 50" )") + c.attributes + "/>"));
+        BuiltPanel built (
+            layoutOf (juce::String (R"(<shape type="rect" bounds="10, 20, 100, 50" )") + c.attributes + "/>"));
         ASSERT_EQ (built.panel->shapes.size(), 1) << c.what;
         auto* shape = dynamic_cast<RectShapeDrawer*> (built.panel->shapes[0]);
         ASSERT_NE (shape, nullptr) << c.what;
@@ -345,7 +364,8 @@ TEST_F (LayoutVocabulary, ImagesStartAtTheirFirstFrameAndFollowTheirParameter)
     BuiltPanel built (layoutOf (R"(
         <image id="one" image="panels/meter.dovi"/>
         <image id="set" image="panels/meter.dovi" frames="33" setFrame="8"/>
-        <image id="bound" image="panels/meter.dovi" frames="33" param="Steps"/>)"), module);
+        <image id="bound" image="panels/meter.dovi" frames="33" param="Steps"/>)"),
+                      module);
     EXPECT_EQ (built.find<ImageControl> ("one")->getFramePosition(), 0);
     EXPECT_EQ (built.find<ImageControl> ("set")->getFramePosition(), 8);
     // The bound one starts at its first frame; the first push puts the value there.
@@ -363,7 +383,8 @@ TEST_F (LayoutVocabulary, APanelShowsItsChildrenWhileItsParameterIsOn)
         <panel id="sub" param="Low Cut" bounds="10, 10, 100, 80" background="ff334455">
           <control type="iKnob" id="inner" param="Steps" x="5" y="5"/>
         </panel>
-        <control type="iKnob" id="after" param="Gain"/>)"), module);
+        <control type="iKnob" id="after" param="Gain"/>)"),
+                      module);
     auto* sub = built.find<PanelControl> ("sub");
     auto* inner = built.find<IKnobControl> ("inner");
     auto* after = built.find<IKnobControl> ("after");
@@ -393,7 +414,7 @@ TEST_F (LayoutVocabulary, TheRefreshPushesValuesOnlyWhenTheModuleAsks)
     EXPECT_DOUBLE_EQ (knob->getValue(), 1.0);
     EXPECT_FALSE (module->needsRefresh.load());
 
-    module->gain->value.store (0.25);   // changed without telling the module
+    module->gain->value.store (0.25); // changed without telling the module
     built.panel->onTimer();
     EXPECT_DOUBLE_EQ (knob->getValue(), 1.0);
     module->needsRefresh = true;
@@ -411,7 +432,8 @@ TEST_F (LayoutVocabulary, LabelsAndCaptionsReadTheirLookFromTheDocument)
         <label id="fixed" param="Gain" bounds="1, 2, 60, 16" editable="0" style="Bold" align="right"/>
         <caption id="cap" text="DEPTH" bounds="3, 4, 50, 14" prop="cap" editable="yes"/>
         <caption id="bold" text="B" style="bold" align="centre"/>
-        <caption id="turned" text="T" bounds="10, 20, 50, 14" rotate="90"/>)"), module);
+        <caption id="turned" text="T" bounds="10, 20, 50, 14" rotate="90"/>)"),
+                      module);
     auto* value = built.find<LabelForControl> ("value");
     auto* fixed = built.find<LabelForControl> ("fixed");
     auto* cap = built.find<LabelForControl> ("cap");
@@ -429,11 +451,11 @@ TEST_F (LayoutVocabulary, LabelsAndCaptionsReadTheirLookFromTheDocument)
     EXPECT_EQ (value->getBounds(), juce::Rectangle<int> (1, 2, 60, 16));
 
     EXPECT_FALSE (fixed->isEditableOnSingleClick());
-    EXPECT_FALSE (fixed->getFont().isBold());        // "Bold" is not "bold"
+    EXPECT_FALSE (fixed->getFont().isBold()); // "Bold" is not "bold"
     EXPECT_EQ (fixed->getJustificationType(), juce::Justification::right);
 
     EXPECT_EQ (cap->getText(), "DEPTH");
-    EXPECT_FALSE (cap->isEditableOnSingleClick());   // a caption never is
+    EXPECT_FALSE (cap->isEditableOnSingleClick()); // a caption never is
     EXPECT_EQ (cap->getFont().getTypefaceName(), "GuiMedium");
     EXPECT_FLOAT_EQ (cap->getFont().getHeight(), 11.0f);
     EXPECT_EQ (cap->findColour (juce::Label::textColourId), juce::Colour (0xff112233));
@@ -445,7 +467,7 @@ TEST_F (LayoutVocabulary, LabelsAndCaptionsReadTheirLookFromTheDocument)
     EXPECT_NEAR (corner.x, 10.0f, 1e-3f);
     EXPECT_NEAR (corner.y, 20.0f, 1e-3f);
     const auto far = juce::Point<float> (60.0f, 20.0f).transformedBy (turned->getTransform());
-    EXPECT_NEAR (far.x, 10.0f, 1e-3f);   // the top edge turned a quarter round its left end
+    EXPECT_NEAR (far.x, 10.0f, 1e-3f); // the top edge turned a quarter round its left end
     EXPECT_NEAR (far.y, 70.0f, 1e-3f);
     EXPECT_EQ (built.panel->attachments.size(), 2);
 }
@@ -515,8 +537,8 @@ TEST_F (LayoutVocabulary, VectorKnobsKeepTheLookTheDocumentGivesThem)
     EXPECT_EQ (k->pointerColour, juce::Colour (0xffa0b0c0));
     EXPECT_EQ (k->trackFillColour, juce::Colour (0xff00ff00));
     EXPECT_EQ (k->trackBgColour, juce::Colour (0xff383838));
-    EXPECT_DOUBLE_EQ (k->trackFillStart, 0.5);        // 1 of 0..2: the middle, which a bipolar knob fills from
-    EXPECT_DOUBLE_EQ (beyond->trackFillStart, 1.0);   // past the end: the end
+    EXPECT_DOUBLE_EQ (k->trackFillStart, 0.5);      // 1 of 0..2: the middle, which a bipolar knob fills from
+    EXPECT_DOUBLE_EQ (beyond->trackFillStart, 1.0); // past the end: the end
 }
 
 TEST_F (LayoutVocabulary, ImageKnobLabelsAreRelativeOnlyWithXMinusOne)
@@ -557,7 +579,11 @@ TEST_F (LayoutVocabulary, HitShapesTakeTheCircleFirst)
 
 TEST_F (LayoutVocabulary, TheRootGivesTheBackgroundColour)
 {
-    struct Case { const char* root; juce::uint32 argb; };
+    struct Case
+    {
+        const char* root;
+        juce::uint32 argb;
+    };
     for (const auto& c : { Case { "", 0x00000000 }, Case { R"(background="ff223344")", 0xff223344 },
                            Case { R"(background="223344")", 0x00223344 } })
     {
@@ -579,7 +605,9 @@ TEST_F (LayoutVocabulary, ARootImageIsPaintedAtTheOriginInPlaceOfTheColour)
         const auto strip = built.panel->backgroundImage->getImage (scale);
         ASSERT_TRUE (strip.isValid());
         // The strip's first frame, 64 x 64 at the top left; nothing red anywhere.
-        EXPECT_EQ (picture.getPixelAt ((int) (32 * scale), (int) (32 * scale)), strip.getPixelAt ((int) (32 * scale), (int) (32 * scale))) << scale;
+        EXPECT_EQ (picture.getPixelAt ((int) (32 * scale), (int) (32 * scale)),
+                   strip.getPixelAt ((int) (32 * scale), (int) (32 * scale)))
+            << scale;
         EXPECT_NE (picture.getPixelAt (250, 150), juce::Colour (0xffff0000)) << scale;
     }
 }
@@ -648,20 +676,20 @@ TEST_F (LayoutVocabulary, ControlsShowTheirHelpInTheStripOfTheEditorAroundThePan
 
 TEST_F (LayoutVocabulary, HostileValuesBuildAndPaintWithoutHarm)
 {
-    for (const char* element : {
-             R"(<control type="iKnob" param="Gain" x="2147483647" y="-2147483648" frames="-5" speed="1e-300"/>)",
-             R"(<control type="iKnob" param="Gain" frames="2000000000" speed="1e300" snap=",,,"/>)",
-             R"(<control type="knob" param="Gain" bounds="999999999999, 5, 999999999999, 9" startAngle="-90" endAngle="99999999"/>)",
-             R"(<control type="iSwitch" param="Time" image="panels/switch.dovi"/>)",
-             R"(<control type="iContact" param="Flat" limited="0" increment="1e308"/>)",
-             R"(<label param="Gain" bounds="0, 0, 50, 14" rotate="1e300" fontSize="-4"/>)",
-             R"(<caption text="big" bounds="0, 0, 50, 14" fontSize="1e9" rotate="nan"/>)",
-             R"(<caption text="TONE" bounds="346, 158, 6077777777777777777, 14"/>)",
-             R"(<control type="iKnob" param="Gain" image="panels/knob.dovi" hitRectangle="-2000000000, 0, 10, 10"/>)",
-             R"(<shape type="rect" bounds="-1000000000, -1000000000, 2000000000, 2000000000" border="2147483647" cornerSize="-7" gradient="v"/>)",
-             R"(<image image="panels/meter.dovi" frames="0" setFrame="-3" param="Gain"/>)",
-             R"(<image image="../../../../etc/passwd.dovi" frames="3" meter="yes"/>)",
-             R"(<panel param="Low Cut" bounds="0,0,9,9"><panel param="Low Cut"><panel param="Drive"/></panel></panel>)" })
+    for (const char* element :
+         { R"(<control type="iKnob" param="Gain" x="2147483647" y="-2147483648" frames="-5" speed="1e-300"/>)",
+           R"(<control type="iKnob" param="Gain" frames="2000000000" speed="1e300" snap=",,,"/>)",
+           R"(<control type="knob" param="Gain" bounds="999999999999, 5, 999999999999, 9" startAngle="-90" endAngle="99999999"/>)",
+           R"(<control type="iSwitch" param="Time" image="panels/switch.dovi"/>)",
+           R"(<control type="iContact" param="Flat" limited="0" increment="1e308"/>)",
+           R"(<label param="Gain" bounds="0, 0, 50, 14" rotate="1e300" fontSize="-4"/>)",
+           R"(<caption text="big" bounds="0, 0, 50, 14" fontSize="1e9" rotate="nan"/>)",
+           R"(<caption text="TONE" bounds="346, 158, 6077777777777777777, 14"/>)",
+           R"(<control type="iKnob" param="Gain" image="panels/knob.dovi" hitRectangle="-2000000000, 0, 10, 10"/>)",
+           R"(<shape type="rect" bounds="-1000000000, -1000000000, 2000000000, 2000000000" border="2147483647" cornerSize="-7" gradient="v"/>)",
+           R"(<image image="panels/meter.dovi" frames="0" setFrame="-3" param="Gain"/>)",
+           R"(<image image="../../../../etc/passwd.dovi" frames="3" meter="yes"/>)",
+           R"(<panel param="Low Cut" bounds="0,0,9,9"><panel param="Low Cut"><panel param="Drive"/></panel></panel>)" })
     {
         BuiltPanel built (layoutOf (element));
         built.module->needsRefresh = true;

@@ -25,10 +25,7 @@ struct Strip : ::testing::Test
 {
     static constexpr int frameWidth = 10, frameHeight = 6, x2ColourOffset = 10;
 
-    void write (int frames)
-    {
-        writeStripPair (resources, name, frameWidth, frameHeight, frames, x2ColourOffset);
-    }
+    void write (int frames) { writeStripPair (resources, name, frameWidth, frameHeight, frames, x2ColourOffset); }
 
     TemporaryResources resources;
     juce::String name = uniqueName ("panel-strip") + ".dovi";
@@ -41,8 +38,16 @@ struct Strip : ::testing::Test
 struct RepaintCounter : juce::CachedComponentImage
 {
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++count; return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { ++count; return true; }
+    bool invalidateAll() override
+    {
+        ++count;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++count;
+        return true;
+    }
     void releaseResources() override {}
     int count = 0;
 };
@@ -64,16 +69,30 @@ struct RecordingListener : ISwitchControl::Listener
 
 TEST (ImageControl, ShowsTheFrameItsValuePicksRoundingHalvesToEven)
 {
-    struct Case { int frames; float value; int frame; };
+    struct Case
+    {
+        int frames;
+        float value;
+        int frame;
+    };
     const Case cases[] = {
-        { 1, 0.0f, 0 }, { 1, 0.7f, 0 }, { 1, 1.0f, 0 },
-        { 10, 0.0f, 0 }, { 10, 0.5f, 4 }, { 10, 0.55f, 5 }, { 10, 1.0f, 9 },
-        { 2, 0.5f, 0 }, { 2, 0.51f, 1 },
+        { 1, 0.0f, 0 },
+        { 1, 0.7f, 0 },
+        { 1, 1.0f, 0 },
+        { 10, 0.0f, 0 },
+        { 10, 0.5f, 4 },
+        { 10, 0.55f, 5 },
+        { 10, 1.0f, 9 },
+        { 2, 0.5f, 0 },
+        { 2, 0.51f, 1 },
         // Meters overshoot and a broken value may be no number: the strip's ends.
-        { 10, 1.7f, 9 }, { 10, -0.3f, 0 }, { 10, std::numeric_limits<float>::quiet_NaN(), 0 },
+        { 10, 1.7f, 9 },
+        { 10, -0.3f, 0 },
+        { 10, std::numeric_limits<float>::quiet_NaN(), 0 },
         { 10, std::numeric_limits<float>::infinity(), 9 },
         // A frame count below one is one frame.
-        { 0, 1.0f, 0 }, { -4, 1.0f, 0 },
+        { 0, 1.0f, 0 },
+        { -4, 1.0f, 0 },
     };
     for (const auto& c : cases)
     {
@@ -112,7 +131,11 @@ TEST_F (Strip, AMeterPaintsTheFrameOfItsLevelAtBothScales)
     meter.applyControlBounds();
     EXPECT_EQ (meter.getBounds(), juce::Rectangle<int> (3, 4, frameWidth, frameHeight));
 
-    struct Case { float level; int frame; };
+    struct Case
+    {
+        float level;
+        int frame;
+    };
     for (const auto& c : { Case { 0.0f, 0 }, Case { 0.4f, 1 }, Case { 0.7f, 2 }, Case { 1.0f, 3 } })
     {
         meter.setNormalized (c.level);
@@ -187,10 +210,19 @@ TEST (LabelForControl, OpensForTypingOnASingleClickOnlyWhenEditableWithTheTextCe
 
 TEST (LabelForControl, OneThatHidesAfterEditingDisappearsWhenItsEditorClosesByReturnOrFocusLoss)
 {
-    enum class Close { returnKey, focusLost };
-    struct Case { bool hideAfterEdit; Close how; };
-    const Case cases[] = { { true, Close::returnKey }, { true, Close::focusLost },
-                           { false, Close::returnKey }, { false, Close::focusLost } };
+    enum class Close
+    {
+        returnKey,
+        focusLost
+    };
+    struct Case
+    {
+        bool hideAfterEdit;
+        Close how;
+    };
+    const Case cases[] = {
+        { true, Close::returnKey }, { true, Close::focusLost }, { false, Close::returnKey }, { false, Close::focusLost }
+    };
     for (const auto& c : cases)
     {
         juce::Component panel;

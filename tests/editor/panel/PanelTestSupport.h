@@ -51,7 +51,8 @@ public:
 
 struct BuiltPanel
 {
-    explicit BuiltPanel (const juce::String& document, std::shared_ptr<LayoutModule> m = std::make_shared<LayoutModule>())
+    explicit BuiltPanel (const juce::String& document,
+                         std::shared_ptr<LayoutModule> m = std::make_shared<LayoutModule>())
         : module (std::move (m)),
           layout (parseLayoutDocument (document)),
           panel (std::make_unique<CountingPanel> (module, nullptr, &layout))

@@ -2,9 +2,9 @@
 // the real module inside the product: what the document names, what the panel looks
 // like at both scales, and the switch between the time and note knobs.
 
+#include "editor/panel/ZerAvoroEditor.h"
 #include "editor/panel/LabelForControl.h"
 #include "editor/panel/MeterControl.h"
-#include "editor/panel/ZerAvoroEditor.h"
 #include "framework/ModuleParam.h"
 #include "framework/PluginPaths.h"
 #include "tests/support/ProductTestSupport.h"
@@ -34,7 +34,8 @@ protected:
     // The panel as the rack makes it: created by the module's creator, sized, built.
     std::unique_ptr<ZerAvoroEditor> makePanel (const LayoutReadObserver& observer = {})
     {
-        std::unique_ptr<ZerAvoroEditor> panel (dynamic_cast<ZerAvoroEditor*> (ZerAvoroEditor::create (module, nullptr)));
+        std::unique_ptr<ZerAvoroEditor> panel (
+            dynamic_cast<ZerAvoroEditor*> (ZerAvoroEditor::create (module, nullptr)));
         if (panel == nullptr)
             return nullptr;
         panel->readObserver = observer;
@@ -84,7 +85,9 @@ TEST_F (DelayPanel, EveryElementAndAttributeOfTheDocumentIsOneTheBuilderReads)
 {
     std::map<juce::ValueTree, std::set<juce::String>, std::less<>> reads;
     std::vector<std::pair<juce::ValueTree, juce::String>> log;
-    const LayoutReadObserver observer = [&log] (const juce::ValueTree& t, const juce::Identifier& n) { log.push_back ({ t, n.toString() }); };
+    const LayoutReadObserver observer = [&log] (const juce::ValueTree& t, const juce::Identifier& n) {
+        log.push_back ({ t, n.toString() });
+    };
     auto panel = makePanel (observer);
     ASSERT_NE (panel, nullptr);
 
@@ -173,7 +176,7 @@ TEST_F (DelayPanel, TheLayoutIsReadOnceAndSharedByEveryPanelOfTheModule)
     const auto tree = module->panelLayout;
     auto second = makePanel();
     ASSERT_TRUE (first != nullptr && second != nullptr);
-    EXPECT_EQ (module->panelLayout, tree);   // the same tree, not a new one
+    EXPECT_EQ (module->panelLayout, tree); // the same tree, not a new one
     EXPECT_EQ (first->layout, &module->panelLayout);
     EXPECT_EQ (second->controls.size(), first->controls.size());
 }
@@ -187,7 +190,7 @@ TEST_F (DelayPanel, AnUnreadableLayoutGivesAnEmptyPanel)
     EXPECT_EQ (panel.controls.size(), 0);
     EXPECT_EQ (panel.timeKnob, nullptr);
     param ("Delay Sync").setValueNotifyingHost (1.0);
-    panel.onTimer();   // nothing to switch, nothing to crash on
+    panel.onTimer(); // nothing to switch, nothing to crash on
     const auto picture = tarnello::test::snapshot (panel, 1.0f);
     EXPECT_EQ (picture.getPixelAt (400, 120).getAlpha(), 0);
 }
@@ -204,11 +207,12 @@ TEST_F (DelayPanel, VisibleControlsStayInsideThePanelAndNeverOverlap)
     ASSERT_GT (shown.size(), 30u);
     for (size_t i = 0; i < shown.size(); ++i)
     {
-        EXPECT_TRUE (area.contains (shown[i]->getBounds())) << shown[i]->getName() << " " << shown[i]->getBounds().toString();
+        EXPECT_TRUE (area.contains (shown[i]->getBounds()))
+            << shown[i]->getName() << " " << shown[i]->getBounds().toString();
         for (size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE (shown[i]->getBounds().intersects (shown[j]->getBounds()))
-                << shown[i]->getName() << " " << shown[i]->getBounds().toString() << " and "
-                << shown[j]->getName() << " " << shown[j]->getBounds().toString();
+                << shown[i]->getName() << " " << shown[i]->getBounds().toString() << " and " << shown[j]->getName()
+                << " " << shown[j]->getBounds().toString();
     }
 }
 
@@ -227,8 +231,8 @@ TEST_F (DelayPanel, ThePanelPaintsAtBothScalesForAPersonToLookAt)
         ASSERT_EQ (picture.getWidth(), (int) (786 * scale));
         ASSERT_EQ (picture.getHeight(), (int) (234 * scale));
         const auto at = [&] (int x, int y) { return picture.getPixelAt ((int) (x * scale), (int) (y * scale)); };
-        EXPECT_EQ (at (3, 230), juce::Colour (0xff181818)) << scale;          // the panel's background
-        EXPECT_EQ (at (20, 210), juce::Colour (0xff202020)) << scale;         // inside the delay group
+        EXPECT_EQ (at (3, 230), juce::Colour (0xff181818)) << scale;  // the panel's background
+        EXPECT_EQ (at (20, 210), juce::Colour (0xff202020)) << scale; // inside the delay group
         // The knobs' strips are drawn: the time knob's centre differs from the group behind it.
         EXPECT_NE (at (56, 116), juce::Colour (0xff202020)) << scale;
         EXPECT_NE (at (130, 116), juce::Colour (0xff202020)) << scale;
@@ -253,7 +257,8 @@ TEST_F (DelayPanel, ThePanelPaintsAtBothScalesForAPersonToLookAt)
     ASSERT_NE (feedback, nullptr);
     ASSERT_NE (feedback->getFloatingLabel(), nullptr);
     EXPECT_TRUE (feedback->getFloatingLabel()->isVisible());
-    EXPECT_EQ (dynamic_cast<juce::Label*> (feedback->getFloatingLabel())->getText(), param ("Feedback").getDisplayValue());
+    EXPECT_EQ (dynamic_cast<juce::Label*> (feedback->getFloatingLabel())->getText(),
+               param ("Feedback").getDisplayValue());
     tarnello::test::snapshot (*panel, 2.0f, "editor-panel", "delay-panel-value");
 }
 } // namespace
@@ -302,7 +307,7 @@ protected:
         juce::String text;
         for (auto* child : panel->getChildren())
             if (auto* l = dynamic_cast<juce::Label*> (child); l != nullptr && l->isVisible() && l->getBounds() == box)
-                text = l->getText();   // children later in the list lie in front
+                text = l->getText(); // children later in the list lie in front
         return text;
     }
 
@@ -325,7 +330,8 @@ TEST_F (SyncedDelayPanel, TheNoteKnobsLabelReadsItsNoteWhenResetOrDraggedAndTheH
     knob.mouseDoubleClick (tarnello::test::mouseEvent (knob, centreOf (knob)));
     ASSERT_DOUBLE_EQ (note.getValue(), note.defaultValue);
     refresh();
-    EXPECT_FALSE (label (*panel->timeKnob).isVisible()) << "the reset note showed \"" << label (*panel->timeKnob).getText() << "\"";
+    EXPECT_FALSE (label (*panel->timeKnob).isVisible())
+        << "the reset note showed \"" << label (*panel->timeKnob).getText() << "\"";
     EXPECT_TRUE (label (knob).isVisible());
     EXPECT_EQ (boxText(), "1/8");
 
@@ -336,7 +342,8 @@ TEST_F (SyncedDelayPanel, TheNoteKnobsLabelReadsItsNoteWhenResetOrDraggedAndTheH
     std::set<juce::String> seen;
     for (float dy = 8.0f; dy <= 64.0f; dy += 8.0f)
     {
-        knob.mouseDrag (tarnello::test::mouseEvent (knob, down.translated (0.0f, -dy), juce::ModifierKeys::leftButtonModifier, down, true));
+        knob.mouseDrag (tarnello::test::mouseEvent (knob, down.translated (0.0f, -dy),
+                                                    juce::ModifierKeys::leftButtonModifier, down, true));
         EXPECT_EQ (label (knob).getText(), note.getDisplayValue()) << "while moving, before the tick";
         refresh();
         EXPECT_FALSE (label (*panel->timeKnob).isVisible()) << dy;
@@ -363,7 +370,8 @@ TEST_F (SyncedDelayPanel, TextTypedIntoTheNoteKnobsLabelIsReadAsTheParameterRead
     // A right click opens the box for typing with the note it shows; the user's keys,
     // then Return.
     const auto type = [&] (const juce::String& text) {
-        knob.mouseDown (tarnello::test::mouseEvent (knob, centreOf (knob), juce::ModifierKeys::rightButtonModifier, centreOf (knob)));
+        knob.mouseDown (tarnello::test::mouseEvent (knob, centreOf (knob), juce::ModifierKeys::rightButtonModifier,
+                                                    centreOf (knob)));
         knob.mouseUp (tarnello::test::mouseEvent (knob, centreOf (knob), {}, centreOf (knob)));
         auto* field = label (knob).getCurrentTextEditor();
         if (field == nullptr)
@@ -377,16 +385,20 @@ TEST_F (SyncedDelayPanel, TextTypedIntoTheNoteKnobsLabelIsReadAsTheParameterRead
         return shown;
     };
 
-    struct Case { juce::String typed; int expected; };
+    struct Case
+    {
+        juce::String typed;
+        int expected;
+    };
     std::vector<Case> cases;
     cases.reserve ((size_t) notes.size() + 7); // the table, then the seven below
     for (int i = 0; i < notes.size(); ++i)
-        cases.push_back ({ notes[i], i });              // every text of the table
+        cases.push_back ({ notes[i], i });                  // every text of the table
     cases.push_back ({ "1/4 d", notes.indexOf ("1/4 D") }); // as the host takes it: case ignored
     cases.push_back ({ " 1 ", notes.indexOf ("1") });       // a note's own text, blanks trimmed
     cases.push_back ({ "01", 1 });                          // any other number is an index
     cases.push_back ({ "2", 2 });
-    cases.push_back ({ "1/5", start });                // no note: left as it was
+    cases.push_back ({ "1/5", start }); // no note: left as it was
     cases.push_back ({ "quarter", start });
     cases.push_back ({ "", start });
 
@@ -420,10 +432,14 @@ TEST_F (DelayPanel, TextTypedIntoAKnobsLabelTakesAPlainNumberWithTheParametersOw
     auto* field = dynamic_cast<juce::Label*> (knob->getFloatingLabel());
     ASSERT_NE (field, nullptr);
 
-    struct Case { const char* typed; double expected; };
+    struct Case
+    {
+        const char* typed;
+        double expected;
+    };
     const Case cases[] = {
-        { "75", 75.0 }, { "75 %", 75.0 }, { "75%", 75.0 }, { " 12.5 ", 12.5 },
-        { "500", 200.0 },                                      // kept within the range
+        { "75", 75.0 },    { "75 %", 75.0 },  { "75%", 75.0 },  { " 12.5 ", 12.5 },
+        { "500", 200.0 },                                                         // kept within the range
         { "75 ms", 60.0 }, { "75abc", 60.0 }, { "0x40", 60.0 }, { "loud", 60.0 }, // refused: unchanged
     };
     for (const auto& c : cases)

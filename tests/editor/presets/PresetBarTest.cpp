@@ -58,19 +58,29 @@ juce::String commandsPart (bool presetIsCurrent, bool anyGroup)
     return "-\n"
            "> Save Preset\n"
            "  [1] Save New Preset\n"
-           "  [4] Update Current Preset" + p + "\n"
-           "  [2] Rename Current Preset" + p + "\n"
-           "  -\n"
-           "  [3] Remove Preset" + p + "\n"
-           "> Preset Groups\n"
-           "  [5] Create New Group\n"
-           "  [6] Rename Group" + g + "\n"
-           "  [7] Delete Group" + g + "\n"
-           "  -\n"
-           "  [12] Reveal Presets Folder\n"
-           "-\n"
-           "[11] Save As Default\n"
-           "[10] Reset To Default";
+           "  [4] Update Current Preset"
+           + p
+           + "\n"
+             "  [2] Rename Current Preset"
+           + p
+           + "\n"
+             "  -\n"
+             "  [3] Remove Preset"
+           + p
+           + "\n"
+             "> Preset Groups\n"
+             "  [5] Create New Group\n"
+             "  [6] Rename Group"
+           + g
+           + "\n"
+             "  [7] Delete Group"
+           + g
+           + "\n"
+             "  -\n"
+             "  [12] Reveal Presets Folder\n"
+             "-\n"
+             "[11] Save As Default\n"
+             "[10] Reset To Default";
 }
 
 struct RecordingListener : PresetBar::Listener
@@ -198,8 +208,8 @@ TEST_F (PresetBarTest, RevealIdsShowTheGroupFileAndTheFolderInTheFileBrowser)
     PresetBar::menuCallback (100002, bar.get()); // no such group
     PresetBar::menuCallback (12, bar.get());
 
-    EXPECT_EQ (platform.revealed, (juce::StringArray { beta.getFullPathName(), alpha.getFullPathName(),
-                                                       folder.getFullPathName() }));
+    EXPECT_EQ (platform.revealed,
+               (juce::StringArray { beta.getFullPathName(), alpha.getFullPathName(), folder.getFullPathName() }));
     EXPECT_TRUE (listener.commands.empty());
 }
 
@@ -209,11 +219,16 @@ TEST_F (PresetBarTest, EachCommandOpensItsDialogCentredAtTop15)
     addPreset ("Alpha", "One", 0.1);
     pick ("One", "Alpha");
 
-    struct Case { int command; const char* title; int height; };
-    for (const auto& c : { Case { 1, "Save Preset", 270 }, Case { 2, "Rename Preset", 200 },
-                           Case { 3, "Remove Preset", 200 }, Case { 4, "Update Preset", 200 },
-                           Case { 5, "Create New Group", 200 }, Case { 6, "Rename Group", 270 },
-                           Case { 7, "Delete Group", 270 }, Case { 11, "Save as Default", 200 } })
+    struct Case
+    {
+        int command;
+        const char* title;
+        int height;
+    };
+    for (const auto& c :
+         { Case { 1, "Save Preset", 270 }, Case { 2, "Rename Preset", 200 }, Case { 3, "Remove Preset", 200 },
+           Case { 4, "Update Preset", 200 }, Case { 5, "Create New Group", 200 }, Case { 6, "Rename Group", 270 },
+           Case { 7, "Delete Group", 270 }, Case { 11, "Save as Default", 200 } })
     {
         PresetBar::menuCallback (c.command, bar.get());
         auto* dialog = dynamic_cast<BasicDialog*> (shownDialog());
@@ -354,8 +369,7 @@ TEST_F (PresetBarTest, RemovingTheCurrentPresetLoadsTheDefaultThroughTheEditor)
 TEST_F (PresetBarTest, RemovingAPresetAnotherInstanceRemovedSaysSoAndTheBarNamesNoPresetWhileUpdatingStoresItAgain)
 {
     addGroup ("Alpha", 1);
-    const auto alertShown = [this]
-    {
+    const auto alertShown = [this] {
         auto* alert = dynamic_cast<AlertBoxDialog*> (shownDialog());
         return alert != nullptr && host.getPanel().isVisible() ? alert->getMessage() : juce::String();
     };
@@ -424,8 +438,7 @@ TEST_F (PresetBarTest, ProductBarShowsThePresetNameOrDefault)
     bar->setDisplayedNames ("Alpha", "Warm Echo");
     const auto named = tarnello::test::snapshot (*bar, 1.0f, {}, "preset-bar-warm-echo");
 
-    auto samePixels = [] (const juce::Image& a, const juce::Image& b)
-    {
+    auto samePixels = [] (const juce::Image& a, const juce::Image& b) {
         for (int y = 0; y < a.getHeight(); ++y)
             for (int x = 0; x < a.getWidth(); ++x)
                 if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
@@ -521,14 +534,13 @@ TEST_F (PresetBarTest, AHostRestoringStatesRacesNeitherTheBarNorTheDialogsReadin
     }
 
     std::atomic<bool> stop { false };
-    std::thread hostThread ([&]
-                            {
-                                for (size_t i = 0; ! stop.load(); ++i)
-                                {
-                                    const auto& chunk = chunks[i % chunks.size()];
-                                    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-                                }
-                            });
+    std::thread hostThread ([&] {
+        for (size_t i = 0; ! stop.load(); ++i)
+        {
+            const auto& chunk = chunks[i % chunks.size()];
+            processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        }
+    });
 
     for (int i = 0; i < 300; ++i)
     {

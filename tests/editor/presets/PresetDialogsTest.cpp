@@ -295,12 +295,14 @@ TEST_F (PresetDialogs, UpdateWithNothingToUpdateReportsZero)
 //==============================================================================
 TEST_F (PresetDialogs, CreateGroupWritesANewTrimmedGroupFileUnlessTheNameIsTaken)
 {
-    struct Case { const char* typed; bool creates; const char* stored; };
-    for (const auto& c : { Case { "  Drums  ", true, "Drums" },
-                           Case { "Alpha", false, "" },
-                           Case { "alpha", true, "alpha" },
-                           Case { "Drums", false, "" },
-                           Case { "Alpha ", false, "" } })
+    struct Case
+    {
+        const char* typed;
+        bool creates;
+        const char* stored;
+    };
+    for (const auto& c : { Case { "  Drums  ", true, "Drums" }, Case { "Alpha", false, "" },
+                           Case { "alpha", true, "alpha" }, Case { "Drums", false, "" }, Case { "Alpha ", false, "" } })
     {
         results.clear();
         const auto before = groupFiles();
@@ -450,11 +452,22 @@ TEST_F (PresetDialogs, EachDialogShowsItsTitleButtonsAndRows)
 
     const Rectangle<int> upper (15, 80, 370, 28), lower (15, 150, 370, 28);
     const Case cases[] = {
-        { "Save Preset", [this] { return new SavePresetDialog (&store, recordResults()); }, 270, "Save", true, true, upper, lower },
-        { "Rename Preset", [this] { return new RenamePresetDialog (&store, recordResults()); }, 200, "Save", true, false, upper, lower },
-        { "Create New Group", [this] { return new CreateGroupDialog (&store, recordResults()); }, 200, "Save", true, false, upper, lower },
-        { "Rename Group", [this] { return new RenameGroupDialog (&store, recordResults()); }, 270, "Save", true, true, lower, upper },
-        { "Delete Group", [this] { return new DeleteGroupDialog (&store, recordResults()); }, 270, "Delete", false, true, upper, { 15, 125, 370, 28 } },
+        { "Save Preset", [this] { return new SavePresetDialog (&store, recordResults()); }, 270, "Save", true, true,
+          upper, lower },
+        { "Rename Preset", [this] { return new RenamePresetDialog (&store, recordResults()); }, 200, "Save", true,
+          false, upper, lower },
+        { "Create New Group", [this] { return new CreateGroupDialog (&store, recordResults()); }, 200, "Save", true,
+          false, upper, lower },
+        { "Rename Group", [this] { return new RenameGroupDialog (&store, recordResults()); }, 270, "Save", true, true,
+          lower, upper },
+        { "Delete Group",
+          [this] { return new DeleteGroupDialog (&store, recordResults()); },
+          270,
+          "Delete",
+          false,
+          true,
+          upper,
+          { 15, 125, 370, 28 } },
     };
 
     for (const auto& c : cases)
@@ -474,7 +487,8 @@ TEST_F (PresetDialogs, EachDialogShowsItsTitleButtonsAndRows)
         {
             EXPECT_EQ (dialog->getGroupBox().getBounds(), c.boxBounds) << c.title;
         }
-        tarnello::test::snapshot (host, 1.0f, {}, "preset-dialog-" + juce::String (c.title).replace (" ", "-").toLowerCase());
+        tarnello::test::snapshot (host, 1.0f, {},
+                                  "preset-dialog-" + juce::String (c.title).replace (" ", "-").toLowerCase());
     }
 
     auto* deleteGroup = show (new DeleteGroupDialog (&store, recordResults()));
@@ -619,14 +633,26 @@ TEST_F (PresetDialogs, AReadOnlyGroupIsRefusedAndTheUserIsTold)
     ASSERT_EQ (::chmod (alpha.getFullPathName().toRawUTF8(), 0444), 0);
     const auto before = bytesOf (alpha);
 
-    struct Case { const char* what; std::function<BasePresetDialog*()> make; const char* typed; const char* told; };
+    struct Case
+    {
+        const char* what;
+        std::function<BasePresetDialog*()> make;
+        const char* typed;
+        const char* told;
+    };
     const Case cases[] = {
-        { "save", [this] { return new SavePresetDialog (&store, recordResults()); }, "New", "The preset could not be saved" },
-        { "update", [this] { return new UpdatePresetDialog (&store, recordResults()); }, nullptr, "The preset could not be saved" },
-        { "rename", [this] { return new RenamePresetDialog (&store, recordResults()); }, "Other", "The preset could not be renamed" },
-        { "remove", [this] { return new DeletePresetDialog (&store, recordResults()); }, nullptr, "The preset could not be removed" },
-        { "rename group", [this] { return new RenameGroupDialog (&store, recordResults()); }, "Gamma", "The group could not be renamed" },
-        { "delete group", [this] { return new DeleteGroupDialog (&store, recordResults()); }, nullptr, "The group could not be deleted" },
+        { "save", [this] { return new SavePresetDialog (&store, recordResults()); }, "New",
+          "The preset could not be saved" },
+        { "update", [this] { return new UpdatePresetDialog (&store, recordResults()); }, nullptr,
+          "The preset could not be saved" },
+        { "rename", [this] { return new RenamePresetDialog (&store, recordResults()); }, "Other",
+          "The preset could not be renamed" },
+        { "remove", [this] { return new DeletePresetDialog (&store, recordResults()); }, nullptr,
+          "The preset could not be removed" },
+        { "rename group", [this] { return new RenameGroupDialog (&store, recordResults()); }, "Gamma",
+          "The group could not be renamed" },
+        { "delete group", [this] { return new DeleteGroupDialog (&store, recordResults()); }, nullptr,
+          "The group could not be deleted" },
     };
 
     for (const auto& c : cases)
@@ -645,7 +671,9 @@ TEST_F (PresetDialogs, AReadOnlyGroupIsRefusedAndTheUserIsTold)
                 tarnello::test::snapshot (host, scale, {}, "preset-dialog-save-failed");
     }
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ (::stat (alpha.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 07777, 0444u);
     EXPECT_EQ (store.currentPreset.name, "Dirty");

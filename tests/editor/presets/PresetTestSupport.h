@@ -8,8 +8,8 @@
 
 #include "framework/ModuleProcessor.h"
 #include "framework/PresetsManager.h"
-#include "tests/support/TestProcessor.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestProcessor.h"
 #include "tests/support/gui/DialogTestSupport.h"
 
 #include <utility>

@@ -89,10 +89,7 @@ protected:
         viewport.setBounds (0, 0, 786, rack->settings->itemHeight);
     }
 
-    void addToSlot()
-    {
-        ASSERT_NE (processor.addModule (tarnello::test::PanelModule::typeName, 0, true), nullptr);
-    }
+    void addToSlot() { ASSERT_NE (processor.addModule (tarnello::test::PanelModule::typeName, 0, true), nullptr); }
 };
 
 TEST_F (RackEditorTest, WithoutADisplayOnePanelGetsItsWidthAndAnEmptyRack240)

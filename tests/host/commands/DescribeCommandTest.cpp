@@ -47,10 +47,11 @@ TEST (DescribeCommand, PrintsWhatTheBundleRegistered)
     EXPECT_TRUE (Has (run.lines, "procedures 1 0"));
     EXPECT_TRUE (Has (run.lines, "components 169"));
     EXPECT_EQ (CountStartingWith (run.lines, "component "), 169u);
-    EXPECT_TRUE (Has (run.lines,
-                      "component 14: in 0x00010002 out 0x00000001 fields 0:AudioIn 1:AudioOut 2:AudioBufferLength 3:DataInPort(4,1) "
-                      "4:PrivateData(8,0) 5:PrivateData(4,0) 6:PrivateData(8,0) 7:PrivateData(8,0) | native properties 11='Hlvr' "
-                      "12='Trnl' 60=1 51=0x00010002 52=0x00000001 13='jccb' 14='jycb' 304=1 309=1"));
+    EXPECT_TRUE (Has (
+        run.lines,
+        "component 14: in 0x00010002 out 0x00000001 fields 0:AudioIn 1:AudioOut 2:AudioBufferLength 3:DataInPort(4,1) "
+        "4:PrivateData(8,0) 5:PrivateData(4,0) 6:PrivateData(8,0) 7:PrivateData(8,0) | native properties 11='Hlvr' "
+        "12='Trnl' 60=1 51=0x00010002 52=0x00000001 13='jccb' 14='jycb' 304=1 309=1"));
 }
 
 TEST (DescribeCommand, ReportsAMissingBundle)

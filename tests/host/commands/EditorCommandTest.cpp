@@ -29,7 +29,11 @@ TEST (EditorCommand, WithoutADisplayExitsTwoAndSaysSo)
 
 TEST (EditorCommand, RefusesBadOptionsBeforeOpeningAnything)
 {
-    const struct { const char* arguments; const char* message; } cases[] = {
+    const struct
+    {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
         { "editor --scale 0", "--scale takes a factor from 0.75 to 4" },
         { "editor --scale 4.5", "--scale takes a factor from 0.75 to 4" },
         { "editor --scale nan", "--scale takes a factor from 0.75 to 4" },
@@ -56,7 +60,12 @@ TEST (EditorCommand, NeverWritesOverTheStateFileUnderAnotherName)
     std::filesystem::create_directories (folder);
     const auto state = folder / "saved.state";
     const auto link = folder / "picture.png";
-    { std::FILE* f = std::fopen (state.c_str(), "w"); ASSERT_NE (f, nullptr); std::fputs ("<state/>", f); std::fclose (f); }
+    {
+        std::FILE* f = std::fopen (state.c_str(), "w");
+        ASSERT_NE (f, nullptr);
+        std::fputs ("<state/>", f);
+        std::fclose (f);
+    }
     std::filesystem::create_symlink (state, link);
 
     for (const std::string option : { "--png", "--save-state" })
@@ -65,7 +74,8 @@ TEST (EditorCommand, NeverWritesOverTheStateFileUnderAnotherName)
         const auto run = runHost ("editor --state '" + state.string() + "' " + option + " '" + link.string() + "'");
         EXPECT_EQ (run.exitCode, 2) << run.output;
         EXPECT_TRUE (run.output.find ("would overwrite the state file") != std::string::npos
-                     || run.output.find ("must name a file of its own") != std::string::npos) << run.output;
+                     || run.output.find ("must name a file of its own") != std::string::npos)
+            << run.output;
         EXPECT_EQ (std::filesystem::file_size (state), 8u);
         EXPECT_TRUE (std::filesystem::is_symlink (link));
     }
@@ -79,15 +89,17 @@ TEST (EditorCommand, ADisplayThatNeverAnswersEndsTheRunWithinItsTimeLimit)
     std::filesystem::remove (out);
 
     // Given far longer than the limit: a run that hangs is stopped there and fails.
-    const auto run = runHost ("editor --png '" + out.string() + "' " + bundleOption, "env DISPLAY=" + display.name(), 30.0);
+    const auto run = runHost ("editor --png '" + out.string() + "' " + bundleOption, "env DISPLAY=" + display.name(),
+                              30.0);
     EXPECT_EQ (run.exitCode, 2) << run.output;
     EXPECT_NE (run.output.find ("does not answer"), std::string::npos) << run.output;
     EXPECT_GE (display.connectionsTaken(), 1);
     EXPECT_FALSE (std::filesystem::exists (out));
 
     // The commands that need no display never wait for it.
-    for (const std::string& command : { "describe " + bundleOption,
-                                        "render --out '" + artifact ("silent-display.wav").string() + "' " + bundleOption })
+    for (const std::string& command :
+         { "describe " + bundleOption,
+           "render --out '" + artifact ("silent-display.wav").string() + "' " + bundleOption })
     {
         SCOPED_TRACE (command);
         const auto other = runHost (command, "env DISPLAY=" + display.name(), 30.0);

@@ -61,7 +61,8 @@ TEST (EditorCommand, SetsAndSavesTheStateAsRenderDoes)
     ASSERT_TRUE (juce::File (state.string()).loadFileAsData (chunk));
     ASSERT_GT (chunk.getSize(), 8u);
     // JUCE's envelope: magic and length, then the XML text.
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 8);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8,
+                                              (int) chunk.getSize() - 8);
     EXPECT_TRUE (text.contains ("Mix=\"80.0\"")) << "the saved state lacks the value set";
 
     run = runHost ("editor --png '" + picture.string() + "' --set Wobble=3 " + bundleOption);

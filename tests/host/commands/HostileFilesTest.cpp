@@ -34,7 +34,10 @@ std::string readFile (const std::string& path)
     return std::string (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>());
 }
 
-bool endedWithZeroOrTwo (const Run& run) { return run.exitCode == 0 || run.exitCode == 2; }
+bool endedWithZeroOrTwo (const Run& run)
+{
+    return run.exitCode == 0 || run.exitCode == 2;
+}
 } // namespace
 
 TEST (HostileFiles, CraftedStateChunksEndEveryRunWithinSeconds)
@@ -47,7 +50,8 @@ TEST (HostileFiles, CraftedStateChunksEndEveryRunWithinSeconds)
         std::string text;
     } cases[] = {
         { "twelve megabytes of a million attribute names",
-          "<state><slots><zeravoro index=\"0\" Mix=\"25.0\" attachments=\"\"" + attributeNames (1000000) + "/></slots></state>" },
+          "<state><slots><zeravoro index=\"0\" Mix=\"25.0\" attachments=\"\"" + attributeNames (1000000)
+              + "/></slots></state>" },
         { "nested 200,000 levels deep", "<state><slots>" + repeated ("<zeravoro index=\"0\">", 200000) },
         { "a self-referencing entity",
           "<!DOCTYPE state [<!ENTITY a \"x&a;\">]><state preset=\"&a;\"><slots><zeravoro index=\"0\"/></slots></state>" },
@@ -76,8 +80,10 @@ TEST (HostileFiles, AStateTakenIsGivenBackInAFormTakenAgain)
 
     // Just inside the bounds of a state, the preset's name taking up the rest.
     const std::string head = "<state preset=\"";
-    const std::string tail = "\" presetGroup=\"G\"><slots><zeravoro index=\"0\" Mix=\"25.0\" attachments=\"\"/></slots></state>";
-    writeFile (file ("taken.state"), stateEnvelope (head + std::string ((1u << 20) - 60 - head.size() - tail.size(), 'n') + tail));
+    const std::string tail =
+        "\" presetGroup=\"G\"><slots><zeravoro index=\"0\" Mix=\"25.0\" attachments=\"\"/></slots></state>";
+    writeFile (file ("taken.state"),
+               stateEnvelope (head + std::string ((1u << 20) - 60 - head.size() - tail.size(), 'n') + tail));
 
     const auto first = runHost ("render --out '" + file ("first.wav") + "' --state '" + file ("taken.state")
                                     + "' --save-state '" + file ("given.state") + "' " + bundleOption,
@@ -104,8 +110,9 @@ TEST (HostileFiles, AStateTakenIsGivenBackInAFormTakenAgain)
 // instance: no settings file may crash or hang them.
 TEST (HostileFiles, SettingsFilesNeverStopAScanOrARender)
 {
-    const auto settingsOf = [] (const std::filesystem::path& config)
-    { return config / "Halvory" / "tarnello" / "Tarnello.settings"; };
+    const auto settingsOf = [] (const std::filesystem::path& config) {
+        return config / "Halvory" / "tarnello" / "Tarnello.settings";
+    };
 
     std::string keys = "<?xml version=\"1.0\"?><PROPERTIES>";
     for (int i = 0; i < 200000; ++i)

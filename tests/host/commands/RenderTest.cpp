@@ -106,7 +106,8 @@ std::unique_ptr<juce::XmlElement> moduleOfState (const juce::String& name)
     if (! workFolder().getChildFile (name).loadFileAsData (chunk))
         return nullptr;
     auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-    if (xml == nullptr || xml->getChildByName ("slots") == nullptr || xml->getChildByName ("slots")->getFirstChildElement() == nullptr)
+    if (xml == nullptr || xml->getChildByName ("slots") == nullptr
+        || xml->getChildByName ("slots")->getFirstChildElement() == nullptr)
         return nullptr;
     return std::make_unique<juce::XmlElement> (*xml->getChildByName ("slots")->getFirstChildElement());
 }
@@ -124,7 +125,7 @@ struct RawWav
     uint32_t channels = 1; // beyond 16 bits only as far as the field holds
     uint32_t rate = 48000;
     uint16_t bits = 16;
-    int blockAlign = -1;   // -1: channels times the bytes a sample takes
+    int blockAlign = -1; // -1: channels times the bytes a sample takes
     bool extensible = false;
     uint16_t subFormat = 1;
     bool standardSubFormat = true;
@@ -157,8 +158,10 @@ struct RawWav
                 u16 (bits);
                 u32 (0);
                 u16 (subFormat);
-                const uint8_t tail[14] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
-                const uint8_t other[14] = { 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E };
+                const uint8_t tail[14] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                           0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
+                const uint8_t other[14] = { 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+                                            0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E };
                 out.write (standardSubFormat ? tail : other, sizeof (tail));
             }
         }
@@ -219,7 +222,9 @@ int hiddenTemporaries()
 
 bool isKind (const juce::File& f, mode_t kind)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat (f.getFullPathName().toRawUTF8(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
 }
 } // namespace
@@ -232,11 +237,15 @@ TEST (Render, TheDemoPhraseRendersToAStereoFloatFileWithASummaryLine)
     // "6.00 s, 48000 Hz, 2 channels, peak -7.0 dBFS, 190x real time"
     const juce::String line (r.out);
     EXPECT_TRUE (line.startsWith ("6.00 s, 48000 Hz, 2 channels, peak -")) << r.out;
-    const auto peak = line.fromFirstOccurrenceOf ("peak ", false, false).upToFirstOccurrenceOf (" dBFS, ", false, false);
-    EXPECT_TRUE (peak.containsOnly ("-0123456789.") && peak.fromFirstOccurrenceOf (".", false, false).length() == 1) << r.out;
+    const auto peak =
+        line.fromFirstOccurrenceOf ("peak ", false, false).upToFirstOccurrenceOf (" dBFS, ", false, false);
+    EXPECT_TRUE (peak.containsOnly ("-0123456789.") && peak.fromFirstOccurrenceOf (".", false, false).length() == 1)
+        << r.out;
     const auto speed = line.fromFirstOccurrenceOf (" dBFS, ", false, false);
-    EXPECT_TRUE (speed.endsWith ("x real time\n") && speed.upToFirstOccurrenceOf ("x", false, false).containsOnly ("0123456789")
-                 && speed.getIntValue() > 0) << r.out;
+    EXPECT_TRUE (speed.endsWith ("x real time\n")
+                 && speed.upToFirstOccurrenceOf ("x", false, false).containsOnly ("0123456789")
+                 && speed.getIntValue() > 0)
+        << r.out;
 
     const auto w = readWav ("demo.wav");
     EXPECT_EQ (w.channels, 2);
@@ -252,8 +261,8 @@ TEST (Render, TheDemoPhraseRendersToAStereoFloatFileWithASummaryLine)
 
 TEST (Render, RateBlockAndTempoShapeTheDemo)
 {
-    const auto r = render ({ "--out", "fast.wav", "--rate", "96000", "--block", "64", "--tempo", "90",
-                              "--set", "Delay Sync=Sync", "--set", "Time Note=1/4", "--save-state", "fast.state" });
+    const auto r = render ({ "--out", "fast.wav", "--rate", "96000", "--block", "64", "--tempo", "90", "--set",
+                             "Delay Sync=Sync", "--set", "Time Note=1/4", "--save-state", "fast.state" });
     ASSERT_EQ (r.status, 0) << r.err;
     EXPECT_NE (r.out.find ("6.00 s, 96000 Hz, 2 channels"), std::string::npos) << r.out;
     EXPECT_EQ (readWav ("fast.wav").rate, 96000.0);
@@ -293,12 +302,12 @@ TEST (Render, AMonoFilePlaysIntoStereoAtItsOwnRate)
 TEST (Render, SettingsApplyInOrderAfterTheState)
 {
     auto r = render ({ "--out", "a.wav", "--set", "Feedback=150", "--set", "Drive=On", "--set", "Low Cut=on",
-                        "--save-state", "a.state" });
+                       "--save-state", "a.state" });
     ASSERT_EQ (r.status, 0) << r.err;
 
     writeWav ("stereo.wav", 2, 48000.0, 48000);
-    r = render ({ "--in", "stereo.wav", "--out", "b.wav", "--state", "a.state", "--set", "Feedback=20 %",
-                   "--set", "Mix=10", "--set", "Mix=30", "--save-state", "b.state" });
+    r = render ({ "--in", "stereo.wav", "--out", "b.wav", "--state", "a.state", "--set", "Feedback=20 %", "--set",
+                  "Mix=10", "--set", "Mix=30", "--save-state", "b.state" });
     ASSERT_EQ (r.status, 0) << r.err;
 
     auto module = moduleOfState ("b.state");
@@ -312,13 +321,26 @@ TEST (Render, SettingsApplyInOrderAfterTheState)
 
 TEST (Render, AValueReadsWithOrWithoutItsOwnUnit)
 {
-    struct Case { const char* setting; const char* attribute; const char* stored; };
+    struct Case
+    {
+        const char* setting;
+        const char* attribute;
+        const char* stored;
+    };
     const Case cases[] = {
-        { "Time=50", "Time", "50.0" },          { "Time=50 ms", "Time", "50.0" },   { "Time=50ms", "Time", "50.0" },
-        { "Time= 50 MS ", "Time", "50.0" },     { "Feedback=25%", "Feedback", "25.0" },
-        { "Feedback=25 %", "Feedback", "25.0" }, { "Mix=25", "Mix", "25.0" },
-        { "Feedback=1e2", "Feedback", "100.0" }, { "Feedback=+.5", "Feedback", "0.5" },
-        { "Output=-6", "Output", "-6.0" }, { "Tone=2.5 Tn", "Tone", "2.5" }, { "Time Note=1/8 T", "Time_Note", "9" }, { "Time Note=9", "Time_Note", "9" },
+        { "Time=50", "Time", "50.0" },
+        { "Time=50 ms", "Time", "50.0" },
+        { "Time=50ms", "Time", "50.0" },
+        { "Time= 50 MS ", "Time", "50.0" },
+        { "Feedback=25%", "Feedback", "25.0" },
+        { "Feedback=25 %", "Feedback", "25.0" },
+        { "Mix=25", "Mix", "25.0" },
+        { "Feedback=1e2", "Feedback", "100.0" },
+        { "Feedback=+.5", "Feedback", "0.5" },
+        { "Output=-6", "Output", "-6.0" },
+        { "Tone=2.5 Tn", "Tone", "2.5" },
+        { "Time Note=1/8 T", "Time_Note", "9" },
+        { "Time Note=9", "Time_Note", "9" },
         { "Time Note=1", "Time_Note", "19" }, // the whole note's own text, not index 1
         { "Time Note=01", "Time_Note", "1" },
     };
@@ -337,13 +359,17 @@ TEST (Render, AValueReadsWithOrWithoutItsOwnUnit)
 // "Sync" picks the note nearest to "Time" at the tempo asked for.
 TEST (Render, SyncPicksItsNoteAtTheTempoAskedFor)
 {
-    struct Case { const char* tempo; const char* note; };
+    struct Case
+    {
+        const char* tempo;
+        const char* note;
+    };
     const Case cases[] = { { "60", "13" } /* 1/4 */, { "90", "14" } /* 1/4 D */, { "120", "16" } /* 1/2 */ };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.tempo);
-        const auto r = render ({ "--out", "sync.wav", "--tempo", c.tempo, "--set", "Time=1000", "--set", "Delay Sync=Sync",
-                                  "--save-state", "sync.state" });
+        const auto r = render ({ "--out", "sync.wav", "--tempo", c.tempo, "--set", "Time=1000", "--set",
+                                 "Delay Sync=Sync", "--save-state", "sync.state" });
         ASSERT_EQ (r.status, 0) << r.err;
         const auto module = moduleOfState ("sync.state");
         ASSERT_NE (module, nullptr);
@@ -362,12 +388,14 @@ TEST (Render, SyncPicksItsNoteAtTheTempoAskedFor)
         auto file = workFolder().getChildFile ("click.wav");
         file.deleteFile();
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), rate, 2, 32, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file), rate, 2, 32, {}, 0));
         ASSERT_NE (writer, nullptr);
         writer->writeFromAudioSampleBuffer (click, 0, click.getNumSamples());
     }
     const auto r = render ({ "--in", "click.wav", "--out", "click-out.wav", "--tempo", "60", "--set", "Time=1000",
-                              "--set", "Delay Sync=Sync", "--set", "Mix=100", "--set", "Feedback=0", "--set", "Modulation=0" });
+                             "--set", "Delay Sync=Sync", "--set", "Mix=100", "--set", "Feedback=0", "--set",
+                             "Modulation=0" });
     ASSERT_EQ (r.status, 0) << r.err;
     const auto w = readWav ("click-out.wav");
     ASSERT_EQ (w.buffer.getNumSamples(), 5 * rate);
@@ -388,11 +416,16 @@ TEST (Render, BadInputIsRefusedWithStatusTwoAndLeavesNoOutput)
     {
         // A well-formed chunk naming a module this plug-in doesn't have.
         juce::MemoryBlock chunk;
-        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML ("<state><slots><unknown index=\"0\"/></slots></state>"), chunk);
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML ("<state><slots><unknown index=\"0\"/></slots></state>"),
+                                               chunk);
         workFolder().getChildFile ("foreign.state").replaceWithData (chunk.getData(), chunk.getSize());
     }
 
-    struct Case { std::vector<std::string> args; const char* says; };
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* says;
+    };
     const std::vector<Case> cases {
         { { "--in", "in44.wav" }, "--out" },
         { { "--in", "missing.wav", "--out", "x.wav" }, "no input file" },
@@ -447,14 +480,16 @@ TEST (Render, BadInputIsRefusedWithStatusTwoAndLeavesNoOutput)
         SCOPED_TRACE (line);
 
         existing.replaceWithText ("keep me");
-        const auto before = workFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no);
+        const auto before = workFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*",
+                                                         juce::File::FollowSymlinks::no);
 
         const auto r = render (c.args);
         EXPECT_EQ (r.status, 2);
         EXPECT_NE (r.err.find (c.says), std::string::npos) << r.err;
         EXPECT_TRUE (r.out.empty()) << r.out;
         EXPECT_EQ (existing.loadFileAsString(), "keep me");
-        const auto after = workFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no);
+        const auto after = workFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*",
+                                                        juce::File::FollowSymlinks::no);
         EXPECT_EQ (after.size(), before.size());
     }
     existing.deleteFile();
@@ -472,7 +507,13 @@ TEST (Render, OutputsThatAreNoRegularFileAreRefusedAndKeptAsTheyAre)
     fifo.deleteFile();
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
 
-    struct Case { std::vector<std::string> args; const char* says; juce::File kept; mode_t kind; };
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* says;
+        juce::File kept;
+        mode_t kind;
+    };
     const std::vector<Case> cases {
         { { "--out", "link.wav" }, "symbolic link", link, S_IFLNK },
         { { "--out", "x.wav", "--save-state", "link.wav" }, "symbolic link", link, S_IFLNK },
@@ -505,9 +546,14 @@ TEST (Render, AnInputIsNeverOverwrittenUnderAnotherName)
     for (const char* name : { "soft.wav", "hard.wav" })
         folder.getChildFile (name).deleteFile();
     ASSERT_EQ (::symlink ("real.wav", folder.getChildFile ("soft.wav").getFullPathName().toRawUTF8()), 0);
-    ASSERT_EQ (::link (real.getFullPathName().toRawUTF8(), folder.getChildFile ("hard.wav").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (
+        ::link (real.getFullPathName().toRawUTF8(), folder.getChildFile ("hard.wav").getFullPathName().toRawUTF8()), 0);
 
-    struct Case { std::vector<std::string> args; const char* says; };
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* says;
+    };
     const std::vector<Case> cases {
         { { "--in", "soft.wav", "--out", "real.wav" }, "overwrite the input" },
         { { "--in", "hard.wav", "--out", "real.wav" }, "overwrite the input" },
@@ -576,7 +622,11 @@ TEST (Render, InputsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce)
     }
     folder.getChildFile ("a-folder").createDirectory();
 
-    struct Case { std::vector<std::string> args; const char* says; };
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* says;
+    };
     const std::vector<Case> cases {
         { { "--out", "x.wav", "--state", "/dev/zero" }, "device" },
         { { "--out", "x.wav", "--state", "in-pipe" }, "FIFO" },
@@ -603,24 +653,50 @@ TEST (Render, InputsThatAreNoRegularFileOrTooLargeAreRefusedAtOnce)
 TEST (Render, EveryWavLayoutThatHoldsAudioDecodesExactly)
 {
     // Passed through with the plug-in bypassed, the first output channel is the input.
-    struct Case { const char* name; RawWav wav; std::vector<float> expected; };
-    auto pcm = [] (uint16_t bits, std::vector<uint8_t> data) { RawWav w; w.bits = bits; w.data = std::move (data); return w; };
-    auto ieee = [] (uint16_t bits, std::vector<uint8_t> data) { RawWav w; w.tag = 3; w.bits = bits; w.data = std::move (data); return w; };
-    auto extensible = [] (RawWav w) { w.extensible = true; w.subFormat = w.tag; return w; };
+    struct Case
+    {
+        const char* name;
+        RawWav wav;
+        std::vector<float> expected;
+    };
+    auto pcm = [] (uint16_t bits, std::vector<uint8_t> data) {
+        RawWav w;
+        w.bits = bits;
+        w.data = std::move (data);
+        return w;
+    };
+    auto ieee = [] (uint16_t bits, std::vector<uint8_t> data) {
+        RawWav w;
+        w.tag = 3;
+        w.bits = bits;
+        w.data = std::move (data);
+        return w;
+    };
+    auto extensible = [] (RawWav w) {
+        w.extensible = true;
+        w.subFormat = w.tag;
+        return w;
+    };
 
     const std::vector<Case> cases {
         { "8-bit PCM", pcm (8, { 0x00, 0x80, 0xFF, 0xC0 }), { -1.0f, 0.0f, 127.0f / 128, 0.5f } },
         { "7-bit PCM", pcm (7, { 0x00, 0x80, 0xFE, 0xC0 }), { -1.0f, 0.0f, 126.0f / 128, 0.5f } },
         { "12-bit PCM", pcm (12, samples ({ -32768, 0, 0x7FF0, 0x4000 }, 2)), { -1.0f, 0.0f, 32752.0f / 32768, 0.5f } },
         { "16-bit PCM", pcm (16, samples ({ -32768, 0, 32767, -16384 }, 2)), { -1.0f, 0.0f, 32767.0f / 32768, -0.5f } },
-        { "20-bit PCM", pcm (20, samples ({ -8388608, 0, 0x7FFFF0, 0x200000 }, 3)), { -1.0f, 0.0f, 8388592.0f / 8388608, 0.25f } },
-        { "24-bit PCM", pcm (24, samples ({ -8388608, 0, 8388607, 4194304 }, 3)), { -1.0f, 0.0f, 8388607.0f / 8388608, 0.5f } },
+        { "20-bit PCM",
+          pcm (20, samples ({ -8388608, 0, 0x7FFFF0, 0x200000 }, 3)),
+          { -1.0f, 0.0f, 8388592.0f / 8388608, 0.25f } },
+        { "24-bit PCM",
+          pcm (24, samples ({ -8388608, 0, 8388607, 4194304 }, 3)),
+          { -1.0f, 0.0f, 8388607.0f / 8388608, 0.5f } },
         { "32-bit PCM", pcm (32, samples ({ INT32_MIN, 0, 0x40000000, -0x40000000 }, 4)), { -1.0f, 0.0f, 0.5f, -0.5f } },
         { "32-bit float", ieee (32, floatSamples<float> ({ -1.0f, 0.0f, 0.25f, 1.5f })), { -1.0f, 0.0f, 0.25f, 1.5f } },
         { "64-bit float", ieee (64, floatSamples<double> ({ -1.0, 0.0, 0.1, 2.0 })), { -1.0f, 0.0f, 0.1f, 2.0f } },
-        { "extensible 24-bit PCM", extensible (pcm (24, samples ({ -8388608, 0, 8388607, 4194304 }, 3))),
+        { "extensible 24-bit PCM",
+          extensible (pcm (24, samples ({ -8388608, 0, 8388607, 4194304 }, 3))),
           { -1.0f, 0.0f, 8388607.0f / 8388608, 0.5f } },
-        { "extensible 64-bit float", extensible (ieee (64, floatSamples<double> ({ -1.0, 0.0, 0.1, 2.0 }))),
+        { "extensible 64-bit float",
+          extensible (ieee (64, floatSamples<double> ({ -1.0, 0.0, 0.1, 2.0 }))),
           { -1.0f, 0.0f, 0.1f, 2.0f } },
     };
     for (const auto& c : cases)
@@ -639,26 +715,77 @@ TEST (Render, EveryWavLayoutThatHoldsAudioDecodesExactly)
 
 TEST (Render, WavFilesItCannotDecodeAreRefusedByTheirFormat)
 {
-    auto base = [] { RawWav w; w.data = samples ({ 0, 1, 2, 3 }, 2); return w; };
-    auto with = [&] (auto change) { auto w = base(); change (w); return w; };
+    auto base = [] {
+        RawWav w;
+        w.data = samples ({ 0, 1, 2, 3 }, 2);
+        return w;
+    };
+    auto with = [&] (auto change) {
+        auto w = base();
+        change (w);
+        return w;
+    };
 
-    struct Case { const char* name; RawWav wav; const char* says; };
+    struct Case
+    {
+        const char* name;
+        RawWav wav;
+        const char* says;
+    };
     const std::vector<Case> cases {
         { "16-bit float", with ([] (RawWav& w) { w.tag = 3; }), "16-bit floating-point" },
-        { "A-law", with ([] (RawWav& w) { w.tag = 6; w.bits = 8; }), "A-law" },
-        { "ADPCM", with ([] (RawWav& w) { w.tag = 2; w.bits = 4; w.blockAlign = 256; }), "ADPCM" },
-        { "MP3", with ([] (RawWav& w) { w.tag = 0x55; w.bits = 0; w.blockAlign = 1; }), "MPEG layer 3" },
+        { "A-law", with ([] (RawWav& w) {
+              w.tag = 6;
+              w.bits = 8;
+          }),
+          "A-law" },
+        { "ADPCM", with ([] (RawWav& w) {
+              w.tag = 2;
+              w.bits = 4;
+              w.blockAlign = 256;
+          }),
+          "ADPCM" },
+        { "MP3", with ([] (RawWav& w) {
+              w.tag = 0x55;
+              w.bits = 0;
+              w.blockAlign = 1;
+          }),
+          "MPEG layer 3" },
         { "unknown tag", with ([] (RawWav& w) { w.tag = 0x1234; }), "format 0x1234" },
-        { "extensible A-law", with ([] (RawWav& w) { w.extensible = true; w.subFormat = 6; w.bits = 8; }), "A-law" },
-        { "extensible, own format", with ([] (RawWav& w) { w.extensible = true; w.standardSubFormat = false; }), "format of its own" },
-        { "65535 channels", with ([] (RawWav& w) { w.channels = 65535; w.blockAlign = 2; }), "65535 channels" },
-        { "no channels", with ([] (RawWav& w) { w.channels = 0; w.blockAlign = 2; }), "0 channels" },
-        { "12 bits in one byte", with ([] (RawWav& w) { w.bits = 12; w.blockAlign = 1; }), "12-bit PCM samples in 1-byte slots" },
+        { "extensible A-law", with ([] (RawWav& w) {
+              w.extensible = true;
+              w.subFormat = 6;
+              w.bits = 8;
+          }),
+          "A-law" },
+        { "extensible, own format", with ([] (RawWav& w) {
+              w.extensible = true;
+              w.standardSubFormat = false;
+          }),
+          "format of its own" },
+        { "65535 channels", with ([] (RawWav& w) {
+              w.channels = 65535;
+              w.blockAlign = 2;
+          }),
+          "65535 channels" },
+        { "no channels", with ([] (RawWav& w) {
+              w.channels = 0;
+              w.blockAlign = 2;
+          }),
+          "0 channels" },
+        { "12 bits in one byte", with ([] (RawWav& w) {
+              w.bits = 12;
+              w.blockAlign = 1;
+          }),
+          "12-bit PCM samples in 1-byte slots" },
         { "no format chunk", with ([] (RawWav& w) { w.withFormat = false; }), "not a WAV file" },
         { "no data chunk", with ([] (RawWav& w) { w.withData = false; }), "holds no audio" },
         { "not finite", with ([] (RawWav& w) {
-              w.tag = 3; w.bits = 32; w.data = floatSamples<float> ({ 0.5f, std::numeric_limits<float>::quiet_NaN() });
-          }), "not a finite number" },
+              w.tag = 3;
+              w.bits = 32;
+              w.data = floatSamples<float> ({ 0.5f, std::numeric_limits<float>::quiet_NaN() });
+          }),
+          "not a finite number" },
     };
     for (const auto& c : cases)
     {
@@ -687,7 +814,11 @@ TEST (Render, ATruncatedWavRendersWhatItHoldsAndSaysSo)
     // Cut inside a frame: the partial frame is dropped.
     workFolder().getChildFile ("cut.wav").replaceWithData (whole.getData(), header + 1000 * 4 + 3);
 
-    struct Case { const char* file; int heldFrames; };
+    struct Case
+    {
+        const char* file;
+        int heldFrames;
+    };
     for (const auto& c : { Case { "claims.wav", 38000 / 4 }, Case { "cut.wav", 1000 } })
     {
         SCOPED_TRACE (c.file);
@@ -703,7 +834,8 @@ TEST (Render, AStateWithAnUnboundModuleLoadsUnbound)
 {
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary (
-        *juce::parseXML ("<state><slots><zeravoro index=\"0\" Mix=\"25.0\" Feedback=\"120.0\" attachments=\"\"/></slots></state>"),
+        *juce::parseXML (
+            "<state><slots><zeravoro index=\"0\" Mix=\"25.0\" Feedback=\"120.0\" attachments=\"\"/></slots></state>"),
         chunk);
     workFolder().getChildFile ("unbound.state").replaceWithData (chunk.getData(), chunk.getSize());
 

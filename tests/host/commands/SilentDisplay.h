@@ -2,9 +2,9 @@
 // socket in the abstract namespace, where Xlib looks first for ":<number>".
 #pragma once
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>

@@ -17,13 +17,18 @@ TEST (HostTransport, TicksFollowTheTempoAndStayDefinedForAnyTempo)
 {
     constexpr int64_t perQuarter = HostTransport::kTicksPerQuarter;
     constexpr double inf = std::numeric_limits<double>::infinity();
-    struct Case { double bpm; int64_t samples; int64_t ticks; };
+    struct Case
+    {
+        double bpm;
+        int64_t samples;
+        int64_t ticks;
+    };
     const Case cases[] = {
-        { 120.0, 48000, 2 * perQuarter },       // one second: two quarters
+        { 120.0, 48000, 2 * perQuarter }, // one second: two quarters
         { 60.0, 48000, perQuarter },
         { 60.0, 24000, perQuarter / 2 },
         { 0.0, 48000, 0 },
-        { std::nan (""), 48000, 0 },            // no number, no position
+        { std::nan (""), 48000, 0 }, // no number, no position
         { -60.0, 48000, -perQuarter },
         { inf, 48000, static_cast<int64_t> (9.2e18) }, // the end of the range, not a wrapped value
         { -inf, 48000, -static_cast<int64_t> (9.2e18) },

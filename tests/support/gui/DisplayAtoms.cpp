@@ -26,12 +26,29 @@ void prepareDisplayForJuce()
         return;
     opened = true;
 
-    const char* atoms[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                            "WM_STATE", "WM_CHANGE_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                            "_NET_WM_NAME", "_NET_WM_ICON", "_NET_WM_PID", "_NET_WM_WINDOW_TYPE_NORMAL",
-                            "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE",
-                            "_MOTIF_WM_HINTS", "_NET_WM_USER_TIME", "_NET_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW",
-                            "UTF8_STRING", "XdndAware", "CLIPBOARD", "TARGETS" };
+    const char* atoms[] = { "WM_PROTOCOLS",
+                            "WM_TAKE_FOCUS",
+                            "WM_DELETE_WINDOW",
+                            "_NET_WM_PING",
+                            "WM_STATE",
+                            "WM_CHANGE_STATE",
+                            "_NET_WM_WINDOW_TYPE",
+                            "_NET_WM_STATE",
+                            "_NET_WM_NAME",
+                            "_NET_WM_ICON",
+                            "_NET_WM_PID",
+                            "_NET_WM_WINDOW_TYPE_NORMAL",
+                            "_NET_WM_WINDOW_TYPE_COMBO",
+                            "_NET_WM_STATE_SKIP_TASKBAR",
+                            "_NET_WM_STATE_ABOVE",
+                            "_MOTIF_WM_HINTS",
+                            "_NET_WM_USER_TIME",
+                            "_NET_FRAME_EXTENTS",
+                            "_NET_ACTIVE_WINDOW",
+                            "UTF8_STRING",
+                            "XdndAware",
+                            "CLIPBOARD",
+                            "TARGETS" };
     for (const auto* atom : atoms)
         XInternAtom (keptOpen, atom, False);
     XSync (keptOpen, False);

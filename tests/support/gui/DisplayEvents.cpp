@@ -32,7 +32,7 @@ juce::Point<int> physicalScreenPoint (juce::Component& c, juce::Point<int> local
     const auto logical = c.localPointToGlobal (local).toFloat();
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const auto scale = (display != nullptr ? (float) display->scale : 1.0f)
-                     * juce::Desktop::getInstance().getGlobalScaleFactor();
+                       * juce::Desktop::getInstance().getGlobalScaleFactor();
     return (logical * scale).roundToInt();
 }
 } // namespace tarnello::test

@@ -17,18 +17,18 @@
 #include "ui/CustomLookAndFeel.h"
 
 #if TARNELLO_DISPLAY_TIER
- #include "tests/support/gui/DisplayAtoms.h"
+#include "tests/support/gui/DisplayAtoms.h"
 #endif
 
 int main (int argc, char** argv)
 {
     tarnello::test::enterPrivateHome();
 
-   #if TARNELLO_DISPLAY_TIER
+#if TARNELLO_DISPLAY_TIER
     tarnello::test::prepareDisplayForJuce();
-   #else
+#else
     unsetenv ("DISPLAY");
-   #endif
+#endif
 
     ::testing::InitGoogleTest (&argc, argv);
 

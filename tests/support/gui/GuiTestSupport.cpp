@@ -92,8 +92,7 @@ juce::MemoryBlock doviBytes (int width, int height, bool hasAlpha,
 }
 
 TemporaryResources::TemporaryResources()
-    : folder (juce::String(), juce::TemporaryFile::useHiddenFile),
-      root (folder.getFile())
+    : folder (juce::String(), juce::TemporaryFile::useHiddenFile), root (folder.getFile())
 {
     root.createDirectory();
     PluginPaths::setResourcesRootForTesting (root.getFullPathName());
@@ -124,12 +123,15 @@ juce::MemoryBlock stripDovi (int w, int fh, int frames, int colourOffset)
 {
     return doviBytes (w, fh * frames, true, [=] (int, int y, juce::uint8* b) {
         const auto c = frameColour (y / fh + colourOffset).getPixelARGB();
-        b[0] = c.getBlue(); b[1] = c.getGreen(); b[2] = c.getRed(); b[3] = c.getAlpha();
+        b[0] = c.getBlue();
+        b[1] = c.getGreen();
+        b[2] = c.getRed();
+        b[3] = c.getAlpha();
     });
 }
 
-void writeStripPair (const TemporaryResources& resources, const juce::String& name, int frameWidth,
-                     int frameHeight, int frames, int x2ColourOffset)
+void writeStripPair (const TemporaryResources& resources, const juce::String& name, int frameWidth, int frameHeight,
+                     int frames, int x2ColourOffset)
 {
     resources.write ("panels/x1_" + name, stripDovi (frameWidth, frameHeight, frames));
     resources.write ("panels/x2_" + name, stripDovi (2 * frameWidth, 2 * frameHeight, frames, x2ColourOffset));
@@ -138,6 +140,7 @@ void writeStripPair (const TemporaryResources& resources, const juce::String& na
 juce::String uniqueName (const juce::String& stem)
 {
     static int counter = 0;
-    return stem + "-" + juce::String (++counter) + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
+    return stem + "-" + juce::String (++counter) + "-"
+           + juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
 }
 } // namespace tarnello::test

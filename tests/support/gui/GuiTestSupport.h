@@ -17,19 +17,24 @@ juce::File artifactsDir (const juce::String& suite);
 juce::Image snapshot (juce::Component& c, float scale, const juce::String& suite = {}, const juce::String& saveAs = {});
 
 // A mouse event on `c` at `position` (component coordinates), from the main mouse source.
-juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position,
-                             juce::ModifierKeys mods = {}, juce::Point<float> downPosition = {},
-                             bool wasDragged = false);
+juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position, juce::ModifierKeys mods = {},
+                             juce::Point<float> downPosition = {}, bool wasDragged = false);
 
 // Runs a timer's callback once, as the message loop would when it fires.
-inline void tick (juce::Timer& timer) { timer.timerCallback(); }
+inline void tick (juce::Timer& timer)
+{
+    timer.timerCallback();
+}
 
 // Delivers what components posted to themselves (a button's click from the keyboard,
 // a text field's Return), as the message loop would.
 void deliverPostedMessages();
 
 // Ends every running animation of the animator at its destination.
-inline void finishAnimations (juce::ComponentAnimator& animator) { animator.cancelAllAnimations (true); }
+inline void finishAnimations (juce::ComponentAnimator& animator)
+{
+    animator.cancelAllAnimations (true);
+}
 void finishDesktopAnimations();
 
 // The bytes of a ".dovi" file: header, then `pixel (x, y, bytes)` fills each pixel's
@@ -62,8 +67,8 @@ juce::MemoryBlock stripDovi (int w, int fh, int frames, int colourOffset = 0);
 
 // Writes the strip "panels/x1_<name>" and its x2 twin, twice the size with frames
 // coloured `x2ColourOffset` apart, so that a picture tells both the frame and the scale.
-void writeStripPair (const TemporaryResources& resources, const juce::String& name, int frameWidth,
-                     int frameHeight, int frames, int x2ColourOffset);
+void writeStripPair (const TemporaryResources& resources, const juce::String& name, int frameWidth, int frameHeight,
+                     int frames, int x2ColourOffset);
 
 // A name no other test in this run uses, so that JUCE's image cache never hands a
 // test another test's image.

@@ -6,10 +6,10 @@
 // desktop's programs replaced by a recorder, and the user settings file emptied
 // before and after.
 
-#include "editor/panel/ModuleEditor.h"
 #include "editor/PlatformActions.h"
 #include "editor/PluginEditor.h"
 #include "editor/ScaledPluginEditor.h"
+#include "editor/panel/ModuleEditor.h"
 #include "effect/PluginProcessor.h"
 #include "effect/ZerAvoroProcessor.h"
 #include "framework/PluginPaths.h"
@@ -84,7 +84,9 @@ class RecordingPanel : public ModuleEditor
 {
 public:
     RecordingPanel (std::shared_ptr<ModuleProcessor> shown, RackEditor* owner)
-        : ModuleEditor (std::move (shown), owner), serial (++made), mixWhenBuilt (getModule()->getParam ("Mix")->getValue())
+        : ModuleEditor (std::move (shown), owner),
+          serial (++made),
+          mixWhenBuilt (getModule()->getParam ("Mix")->getValue())
     {
         itemWidth = getModule()->panelWidth;
         setSize (itemWidth, 234);
