@@ -360,13 +360,8 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     {
         const v2d written = S::characterWriteBack (character, voice, toWrite[i]);
         write = (write + 1) & mask;
-        samplesL[write] = written[0];
-        samplesR[write] = written[1];
-        if (__builtin_expect (write == 0, 0))
-        {
-            samplesL[mask + 1] = written[0];
-            samplesR[mask + 1] = written[1];
-        }
+        S::ringStore (samplesL, mask, write, written[0]);
+        S::ringStore (samplesR, mask, write, written[1]);
     };
 
     // The read behind the write, gliding toward the modulated delay, and the offset shelf.
