@@ -264,6 +264,29 @@ __attribute__ ((noinline, cold)) double stepMeter (LevelMeter& meter, double sum
     return meter.sum;
 }
 
+// Whether a smoother has come to rest: its next step gives its state again, bit for
+// bit. It then stays so for as long as its target and coefficient do, at its target
+// or a step short of it, where the step rounds away; a run of frames may leave the
+// step out.
+template <typename V, typename K>
+inline bool smootherAtRest (V s, V target, K k)
+{
+    V next = s;
+    S::smooth (next, target, k);
+    if constexpr (std::is_same_v<V, double>)
+    {
+        unsigned long long before, after;
+        __builtin_memcpy (&before, &s, sizeof s);
+        __builtin_memcpy (&after, &next, sizeof next);
+        return before == after && s == s;
+    }
+    else
+    {
+        typedef long long Bits __attribute__ ((vector_size (sizeof (V))));
+        return ! S::anyLane (((Bits) next != (Bits) s) | (s != s));
+    }
+}
+
 // counted false: a run of frames that the caller has made sure ends before the
 // meter's period does, and takes off its count itself.
 template <bool counted = true>
@@ -355,10 +378,11 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             (void) i;
     };
 
-    // The low-pass and tone gain, and the write into the rings.
-    const auto writeBack = [&](int i) __attribute__ ((always_inline))
+    // The low-pass and tone gain, and the write into the rings. steady: the tone gain
+    // has come to rest (smootherAtRest).
+    const auto writeBack = [&](int i, auto steady) __attribute__ ((always_inline))
     {
-        const v2d written = S::characterWriteBack (character, voice, toWrite[i]);
+        const v2d written = S::characterWriteBack<decltype (steady)::value> (character, voice, toWrite[i]);
         write = (write + 1) & mask;
         S::ringStore (samplesL, mask, write, written[0]);
         S::ringStore (samplesR, mask, write, written[1]);
@@ -380,10 +404,11 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     };
 
     // The module: equal-power mix, the smoothed output gain, the output meter.
-    const auto mixOut = [&](int i, auto counted) __attribute__ ((always_inline))
+    // steady: the output gain has come to rest.
+    const auto mixOut = [&](int i, auto counted, auto steady) __attribute__ ((always_inline))
     {
         const v2d mixed = S::mix<Sample> (wet, echoOut[i], dry, dryIn[i]);
-        const v2d out = S::applyGain<Sample> (mixed, S::smooth (gain, gainTarget, gainK));
+        const v2d out = S::applyGain<Sample> (mixed, decltype (steady)::value ? gain : S::smooth (gain, gainTarget, gainK));
         const Sample o0 = (Sample) out[0];
         const Sample o1 = (Sample) out[1];
         out0[i] = o0;
@@ -408,7 +433,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             // of the writes by at most stagedReadLag frames, which readsStayBehind
             // has checked the delay allows.
             // The first and last frames check which of their stages exist.
-            const auto stagesAt = [&](int i, auto bounded, auto counted) __attribute__ ((always_inline))
+            const auto stagesAt = [&](int i, auto bounded, auto counted, auto steady) __attribute__ ((always_inline))
             {
                 const auto within = [&] (int k) { return ! decltype (bounded)::value || (k >= 0 && k < n); };
                 if (within (i + stagesAhead))
@@ -420,29 +445,39 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
                     saturate (i);
                 if (within (i - stagesBehind))
                 {
-                    writeBack (i - stagesBehind);
-                    mixOut (i - stagesBehind, counted);
+                    writeBack (i - stagesBehind, steady);
+                    mixOut (i - stagesBehind, counted, steady);
                 }
             };
-            int i = -stagesAhead;
-            for (; i < stagesBehind && i < n + stagesBehind; ++i)
-                stagesAt (i, std::true_type {}, std::true_type {});
-            // Each frame between adds one level to each meter. The frames up to the
-            // next end of either meter's period skip the counts; the frame where it
-            // ends counts, and steps the meter.
-            while (i < n - stagesAhead)
+            // Where both gains have come to rest, as they do a second or so after a
+            // knob last moved them, the chunk leaves out their steps.
+            const auto runStaged = [&](auto steady) __attribute__ ((always_inline))
             {
-                const int untilStep = (inputLeft < outputLeft ? inputLeft : outputLeft) - 1;
-                const int skipped = n - stagesAhead - i < untilStep ? n - stagesAhead - i : untilStep;
-                for (const int end = i + skipped; i < end; ++i)
-                    stagesAt (i, std::false_type {}, std::false_type {});
-                inputLeft -= skipped;
-                outputLeft -= skipped;
-                if (i < n - stagesAhead)
-                    stagesAt (i++, std::false_type {}, std::true_type {});
-            }
-            for (; i < n + stagesBehind; ++i)
-                stagesAt (i, std::true_type {}, std::true_type {});
+                int i = -stagesAhead;
+                for (; i < stagesBehind && i < n + stagesBehind; ++i)
+                    stagesAt (i, std::true_type {}, std::true_type {}, steady);
+                // Each frame between adds one level to each meter. The frames up to the
+                // next end of either meter's period skip the counts; the frame where it
+                // ends counts, and steps the meter.
+                while (i < n - stagesAhead)
+                {
+                    const int untilStep = (inputLeft < outputLeft ? inputLeft : outputLeft) - 1;
+                    const int skipped = n - stagesAhead - i < untilStep ? n - stagesAhead - i : untilStep;
+                    for (const int end = i + skipped; i < end; ++i)
+                        stagesAt (i, std::false_type {}, std::false_type {}, steady);
+                    inputLeft -= skipped;
+                    outputLeft -= skipped;
+                    if (i < n - stagesAhead)
+                        stagesAt (i++, std::false_type {}, std::true_type {}, steady);
+                }
+                for (; i < n + stagesBehind; ++i)
+                    stagesAt (i, std::true_type {}, std::true_type {}, steady);
+            };
+            if (smootherAtRest (voice.toneGain, character.toneGainTarget, character.toneGainK)
+                && smootherAtRest (gain, gainTarget, gainK))
+                runStaged (std::true_type {});
+            else
+                runStaged (std::false_type {});
         }
         else
         {
@@ -450,9 +485,9 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             {
                 writeFront (i, std::true_type {});
                 saturate (i);
-                writeBack (i);
+                writeBack (i, std::false_type {});
                 read (i);
-                mixOut (i, std::true_type {});
+                mixOut (i, std::true_type {}, std::false_type {});
             }
         }
     }

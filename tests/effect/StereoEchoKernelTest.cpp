@@ -61,11 +61,20 @@ bool sameBits (Sample a, Sample b)
     return std::memcmp (&a, &b, sizeof a) == 0; // NOLINT(bugprone-suspicious-memory-comparison): the bits are the point
 }
 
+// How the knobs move between blocks: now and then at random (with the tempo), or
+// not at all until the output gain and the tone gain have glided to rest, then each
+// once, and then not again until they rest anew.
+enum class Knobs
+{
+    random,
+    restThenMove
+};
+
 // Runs both modules through the same few seconds of noise, blocks of changing size
 // and automation between the blocks, and checks every block's output and the meters.
 template <typename Sample>
 void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereoIn, double sampleRate = rate,
-                                       double seconds = 1.5)
+                                       double seconds = 1.5, Knobs knobs = Knobs::random)
 {
     const auto label = describe (variant, sw, stereoIn, sizeof (Sample) == 4 ? "float" : "double");
     const int ins = stereoIn ? 2 : 1;
@@ -160,6 +169,23 @@ void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereo
                 << label << ": block " << block;
         }
 
+        if (knobs == Knobs::restThenMove)
+        {
+            done += n;
+            const auto crossed = [&] (double at) { return done - n < at * sampleRate && done >= at * sampleRate; };
+            if (crossed (1.6))
+            {
+                apply (*reference, 5, -7.0);
+                apply (*subject, 5, -7.0);
+            }
+            if (crossed (1.7))
+            {
+                apply (*reference, 3, 7.5);
+                apply (*subject, 3, 7.5);
+            }
+            continue;
+        }
+
         // Between blocks, as a host does: a knob moves now and then, and the tempo
         // changes, which rewrites "Time" on the audio thread while synced.
         if (automation.pick (3) == 0)
@@ -220,6 +246,19 @@ TEST (StereoEchoKernel, MatchesThePerSamplePathWhereTheRingsStartOver)
         for (const auto& sw : { allSwitches[0], allSwitches[3] })
             for (bool stereoIn : { true, false })
                 expectKernelMatchesPerSamplePath<float> (variant, sw, stereoIn, lowRate, seconds);
+}
+
+// A gain that has glided to rest stays put, and the kernel leaves its steps out
+// until the knob moves again: the output must not change by a bit through the rest,
+// the move and the rest after it.
+TEST (StereoEchoKernel, MatchesThePerSamplePathWhileTheGainsRestAndAfterTheyMove)
+{
+    for (auto variant : variantsThisMachineRuns())
+        for (bool drive : { false, true })
+        {
+            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 4.0, Knobs::restThenMove);
+            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 4.0, Knobs::restThenMove);
+        }
 }
 
 TEST (StereoEchoKernel, MatchesThePerSamplePathInDoubleBlocks)
