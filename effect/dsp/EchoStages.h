@@ -462,7 +462,12 @@ struct Stages
     template <typename V, typename C>
     static V echoFeedback (const EchoSettings<C>& e, const EchoState<V>& s)
     {
-        return s.lastRead * e.feedbackGain;
+        return echoFeedback (e, s.lastRead);
+    }
+    template <typename V, typename C>
+    static V echoFeedback (const EchoSettings<C>& e, V lastRead)
+    {
+        return lastRead * e.feedbackGain;
     }
 
     // The write at index 0 also renews the guard copy past the ring's end.
