@@ -61,13 +61,16 @@ bool sameBits (Sample a, Sample b)
     return std::memcmp (&a, &b, sizeof a) == 0; // NOLINT(bugprone-suspicious-memory-comparison): the bits are the point
 }
 
-// How the knobs move between blocks: now and then at random (with the tempo), or
-// not at all until the output gain and the tone gain have glided to rest, then each
-// once, and then not again until they rest anew.
+// How the knobs move between blocks: now and then at random (with the tempo); not
+// at all until the output gain and the tone gain have glided to rest, then each
+// once, and then not again until they rest anew; or "Time" alone, unmodulated,
+// back and forth across the shortest delays, a few samples, where the kernel's
+// reads may no longer run ahead of its writes.
 enum class Knobs
 {
     random,
-    restThenMove
+    restThenMove,
+    shortestDelays
 };
 
 // Runs both modules through the same few seconds of noise, blocks of changing size
@@ -94,6 +97,17 @@ void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereo
         m->feedback->setValueNotifyingHost (120.0);
         m->lrOffset->setValueNotifyingHost (7.5);
     }
+
+    if (knobs == Knobs::shortestDelays)
+        for (auto* m : { reference.get(), subject.get() })
+        {
+            // Moderate feedback: at a few samples the loop runs thousands of times a
+            // second, and more would add up the wider variants' rounding past the
+            // tolerance before the output shows it.
+            m->modulation->setValueNotifyingHost (0.0);
+            m->lrOffset->setValueNotifyingHost (0.0);
+            m->feedback->setValueNotifyingHost (60.0);
+        }
 
     Automation automation (sw.drive * 4 + sw.lowCut * 2 + sw.sync + (stereoIn ? 8 : 0));
     const auto sourceL = noise<Sample> (1 << 15, 11, 0.7);
@@ -169,6 +183,18 @@ void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereo
                 << label << ": block " << block;
         }
 
+        if (knobs == Knobs::shortestDelays)
+        {
+            // 2 to 9 samples at 44.1 kHz, a new one every few blocks.
+            const double times[] = { 0.3, 0.045, 0.09, 0.1, 0.105, 0.11, 0.115, 0.12, 0.13, 0.16, 0.2 };
+            if (block % 5 == 0)
+            {
+                apply (*reference, 0, times[(block / 5) % 11]);
+                apply (*subject, 0, times[(block / 5) % 11]);
+            }
+            done += n;
+            continue;
+        }
         if (knobs == Knobs::restThenMove)
         {
             done += n;
@@ -258,6 +284,19 @@ TEST (StereoEchoKernel, MatchesThePerSamplePathWhileTheGainsRestAndAfterTheyMove
         {
             expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 4.0, Knobs::restThenMove);
             expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 4.0, Knobs::restThenMove);
+        }
+}
+
+// At a delay of a few samples a read takes what the frames just before wrote: the
+// kernel must not run its reads ahead of those writes there, and may again as soon
+// as the delay leaves them room.
+TEST (StereoEchoKernel, MatchesThePerSamplePathAtTheShortestDelays)
+{
+    for (auto variant : variantsThisMachineRuns())
+        for (bool drive : { false, true })
+        {
+            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 1.5, Knobs::shortestDelays);
+            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 1.5, Knobs::shortestDelays);
         }
 }
 
