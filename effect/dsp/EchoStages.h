@@ -437,11 +437,13 @@ struct Stages
         return saturationOn ? saturationInput (c.saturation, s.saturation, lowCut) : lowCut;
     }
 
-    template <typename V, typename C>
+    // toneAtRest: the tone gain has come to rest, where its smoother's step changes
+    // nothing, and the step is left out.
+    template <bool toneAtRest = false, typename V, typename C>
     static V characterWriteBack (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
         const V y = twoPolesNoB2 (c.lowPass, s.lowPass, x);
-        return y * smooth (s.toneGain, c.toneGainTarget, c.toneGainK);
+        return y * (toneAtRest ? s.toneGain : smooth (s.toneGain, c.toneGainTarget, c.toneGainK));
     }
 
     template <bool saturationOn, typename V, typename C>
@@ -460,7 +462,12 @@ struct Stages
     template <typename V, typename C>
     static V echoFeedback (const EchoSettings<C>& e, const EchoState<V>& s)
     {
-        return s.lastRead * e.feedbackGain;
+        return echoFeedback (e, s.lastRead);
+    }
+    template <typename V, typename C>
+    static V echoFeedback (const EchoSettings<C>& e, V lastRead)
+    {
+        return lastRead * e.feedbackGain;
     }
 
     // The write at index 0 also renews the guard copy past the ring's end.

@@ -214,13 +214,17 @@ private:
     alignas (64) double f13[2 * chunkFrames + 2 * lanesN];
 };
 
-// A chunk may run staged: the front of a frame (its input and read) stagesAhead frames
-// before its saturation, and its back (the write into the ring and the mix)
-// stagesBehind frames after. Its reads then run ahead of the writes, and must stay
-// stagedReadLag frames behind the write position: the newer of the two samples a read
-// takes must be at least that many frames old.
-constexpr int stagesAhead = 1, stagesBehind = 1;
-constexpr int stagedReadLag = stagesAhead + stagesBehind + 1;
+// A chunk may run staged: a frame's read readsAhead frames before its saturation, its
+// front (the input, the feedback of the read before and the write path up to the
+// saturation) frontAhead frames before, and its back (the write into the ring and the
+// mix) stagesBehind frames after. From a read to the saturation it feeds, through the
+// front of the next frame, runs a chain of some hundred cycles: started that many
+// frames ahead, it is done by the time the saturation's own chain needs it. The reads
+// run ahead of the writes, and must stay stagedReadLag frames behind the write
+// position: the newer of the two samples a read takes must be at least that many
+// frames old.
+constexpr int readsAhead = 2, frontAhead = 1, stagesBehind = 1;
+constexpr int stagedReadLag = readsAhead + stagesBehind + 1;
 
 // Whether every read of the next n frames stays stagedReadLag frames or more behind
 // the write, from readPosition on: the read position glides toward its target by a fraction readK of the
@@ -262,6 +266,29 @@ __attribute__ ((noinline, cold)) double stepMeter (LevelMeter& meter, double sum
     meter.count = meter.period;
     meter.update();
     return meter.sum;
+}
+
+// Whether a smoother has come to rest: its next step gives its state again, bit for
+// bit. It then stays so for as long as its target and coefficient do, at its target
+// or a step short of it, where the step rounds away; a run of frames may leave the
+// step out.
+template <typename V, typename K>
+inline bool smootherAtRest (V s, V target, K k)
+{
+    V next = s;
+    S::smooth (next, target, k);
+    if constexpr (std::is_same_v<V, double>)
+    {
+        unsigned long long before, after;
+        __builtin_memcpy (&before, &s, sizeof s);
+        __builtin_memcpy (&after, &next, sizeof next);
+        return before == after && s == s;
+    }
+    else
+    {
+        typedef long long Bits __attribute__ ((vector_size (sizeof (V))));
+        return ! S::anyLane (((Bits) next != (Bits) s) | (s != s));
+    }
 }
 
 // counted false: a run of frames that the caller has made sure ends before the
@@ -323,6 +350,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     alignas (64) v2d saturating[chunkFrames]; // the saturation's input, past its pre-shelf
     alignas (64) v2d toWrite[chunkFrames];    // the write path's signal ahead of the low-pass
     alignas (64) v2d echoOut[chunkFrames];    // the line's output, for the mix
+    alignas (64) v2d lastReads[chunkFrames + 1]; // the read before each frame, fed back
 
     Sample* out0 = ch0;
     Sample* out1 = ch1;
@@ -341,7 +369,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         addToMeter<decltype (counted)::value> (inputMeter, inputSum, inputLeft,
                                                stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
 
-        const v2d fed = S::characterFeedback (character, voice, S::echoFeedback (echo, line));
+        const v2d fed = S::characterFeedback (character, voice, S::echoFeedback (echo, lastReads[i]));
         const v2d front = S::characterWriteFront<saturationOn> (character, voice, fed + S::finiteOrZero (x));
         (saturationOn ? saturating : toWrite)[i] = front;
     };
@@ -355,10 +383,11 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             (void) i;
     };
 
-    // The low-pass and tone gain, and the write into the rings.
-    const auto writeBack = [&](int i) __attribute__ ((always_inline))
+    // The low-pass and tone gain, and the write into the rings. steady: the tone gain
+    // has come to rest (smootherAtRest).
+    const auto writeBack = [&](int i, auto steady) __attribute__ ((always_inline))
     {
-        const v2d written = S::characterWriteBack (character, voice, toWrite[i]);
+        const v2d written = S::characterWriteBack<decltype (steady)::value> (character, voice, toWrite[i]);
         write = (write + 1) & mask;
         S::ringStore (samplesL, mask, write, written[0]);
         S::ringStore (samplesR, mask, write, written[1]);
@@ -377,13 +406,15 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         const v2d b = __builtin_shufflevector (pairL, pairR, 1, 3);
         const v2d y = S::interpolate (echo, line, a, b, position - __builtin_convertvector(whole, v2d));
         echoOut[i] = S::characterOutput (character, y);
+        lastReads[i + 1] = line.lastRead;
     };
 
     // The module: equal-power mix, the smoothed output gain, the output meter.
-    const auto mixOut = [&](int i, auto counted) __attribute__ ((always_inline))
+    // steady: the output gain has come to rest.
+    const auto mixOut = [&](int i, auto counted, auto steady) __attribute__ ((always_inline))
     {
         const v2d mixed = S::mix<Sample> (wet, echoOut[i], dry, dryIn[i]);
-        const v2d out = S::applyGain<Sample> (mixed, S::smooth (gain, gainTarget, gainK));
+        const v2d out = S::applyGain<Sample> (mixed, decltype (steady)::value ? gain : S::smooth (gain, gainTarget, gainK));
         const Sample o0 = (Sample) out[0];
         const Sample o1 = (Sample) out[1];
         out0[i] = o0;
@@ -399,50 +430,60 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         oscillators.next (n, rest < chunkFrames ? rest : chunkFrames, modL, modR);
         out0 = ch0 + start;
         out1 = ch1 + start;
+        lastReads[0] = line.lastRead;
 
         if (readsStayBehind (echo, line.readPosition, modL, modR, n))
         {
-            // Staged: the front of the next frame and the back of the one before run
-            // beside the saturation of this one, so that the work that doesn't wait
-            // for the saturation's chain fills the time it takes. The reads run ahead
-            // of the writes by at most stagedReadLag frames, which readsStayBehind
-            // has checked the delay allows.
+            // Staged: the reads and fronts of the frames ahead and the back of the one
+            // before run beside the saturation of this one, so that the work that
+            // doesn't wait for the saturation's chain fills the time it takes. The
+            // reads run ahead of the writes by at most stagedReadLag frames, which
+            // readsStayBehind has checked the delay allows.
             // The first and last frames check which of their stages exist.
-            const auto stagesAt = [&](int i, auto bounded, auto counted) __attribute__ ((always_inline))
+            const auto stagesAt = [&](int i, auto bounded, auto counted, auto steady) __attribute__ ((always_inline))
             {
                 const auto within = [&] (int k) { return ! decltype (bounded)::value || (k >= 0 && k < n); };
-                if (within (i + stagesAhead))
-                {
-                    writeFront (i + stagesAhead, counted);
-                    read (i + stagesAhead);
-                }
+                if (within (i + frontAhead))
+                    writeFront (i + frontAhead, counted);
+                if (within (i + readsAhead))
+                    read (i + readsAhead);
                 if (within (i))
                     saturate (i);
                 if (within (i - stagesBehind))
                 {
-                    writeBack (i - stagesBehind);
-                    mixOut (i - stagesBehind, counted);
+                    writeBack (i - stagesBehind, steady);
+                    mixOut (i - stagesBehind, counted, steady);
                 }
             };
-            int i = -stagesAhead;
-            for (; i < stagesBehind && i < n + stagesBehind; ++i)
-                stagesAt (i, std::true_type {}, std::true_type {});
-            // Each frame between adds one level to each meter. The frames up to the
-            // next end of either meter's period skip the counts; the frame where it
-            // ends counts, and steps the meter.
-            while (i < n - stagesAhead)
+            // Where both gains have come to rest, as they do a second or so after a
+            // knob last moved them, the chunk leaves out their steps.
+            const auto runStaged = [&](auto steady) __attribute__ ((always_inline))
             {
-                const int untilStep = (inputLeft < outputLeft ? inputLeft : outputLeft) - 1;
-                const int skipped = n - stagesAhead - i < untilStep ? n - stagesAhead - i : untilStep;
-                for (const int end = i + skipped; i < end; ++i)
-                    stagesAt (i, std::false_type {}, std::false_type {});
-                inputLeft -= skipped;
-                outputLeft -= skipped;
-                if (i < n - stagesAhead)
-                    stagesAt (i++, std::false_type {}, std::true_type {});
-            }
-            for (; i < n + stagesBehind; ++i)
-                stagesAt (i, std::true_type {}, std::true_type {});
+                int i = -readsAhead;
+                for (; i < stagesBehind && i < n + stagesBehind; ++i)
+                    stagesAt (i, std::true_type {}, std::true_type {}, steady);
+                // Each frame between adds one level to each meter. The frames up to the
+                // next end of either meter's period skip the counts; the frame where it
+                // ends counts, and steps the meter.
+                while (i < n - readsAhead)
+                {
+                    const int untilStep = (inputLeft < outputLeft ? inputLeft : outputLeft) - 1;
+                    const int skipped = n - readsAhead - i < untilStep ? n - readsAhead - i : untilStep;
+                    for (const int end = i + skipped; i < end; ++i)
+                        stagesAt (i, std::false_type {}, std::false_type {}, steady);
+                    inputLeft -= skipped;
+                    outputLeft -= skipped;
+                    if (i < n - readsAhead)
+                        stagesAt (i++, std::false_type {}, std::true_type {}, steady);
+                }
+                for (; i < n + stagesBehind; ++i)
+                    stagesAt (i, std::true_type {}, std::true_type {}, steady);
+            };
+            if (smootherAtRest (voice.toneGain, character.toneGainTarget, character.toneGainK)
+                && smootherAtRest (gain, gainTarget, gainK))
+                runStaged (std::true_type {});
+            else
+                runStaged (std::false_type {});
         }
         else
         {
@@ -450,9 +491,9 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             {
                 writeFront (i, std::true_type {});
                 saturate (i);
-                writeBack (i);
+                writeBack (i, std::false_type {});
                 read (i);
-                mixOut (i, std::true_type {});
+                mixOut (i, std::true_type {}, std::false_type {});
             }
         }
     }

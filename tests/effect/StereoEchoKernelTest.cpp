@@ -61,11 +61,23 @@ bool sameBits (Sample a, Sample b)
     return std::memcmp (&a, &b, sizeof a) == 0; // NOLINT(bugprone-suspicious-memory-comparison): the bits are the point
 }
 
+// How the knobs move between blocks: now and then at random (with the tempo); not
+// at all until the output gain and the tone gain have glided to rest, then each
+// once, and then not again until they rest anew; or "Time" alone, unmodulated,
+// back and forth across the shortest delays, a few samples, where the kernel's
+// reads may no longer run ahead of its writes.
+enum class Knobs
+{
+    random,
+    restThenMove,
+    shortestDelays
+};
+
 // Runs both modules through the same few seconds of noise, blocks of changing size
 // and automation between the blocks, and checks every block's output and the meters.
 template <typename Sample>
 void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereoIn, double sampleRate = rate,
-                                       double seconds = 1.5)
+                                       double seconds = 1.5, Knobs knobs = Knobs::random)
 {
     const auto label = describe (variant, sw, stereoIn, sizeof (Sample) == 4 ? "float" : "double");
     const int ins = stereoIn ? 2 : 1;
@@ -85,6 +97,17 @@ void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereo
         m->feedback->setValueNotifyingHost (120.0);
         m->lrOffset->setValueNotifyingHost (7.5);
     }
+
+    if (knobs == Knobs::shortestDelays)
+        for (auto* m : { reference.get(), subject.get() })
+        {
+            // Moderate feedback: at a few samples the loop runs thousands of times a
+            // second, and more would add up the wider variants' rounding past the
+            // tolerance before the output shows it.
+            m->modulation->setValueNotifyingHost (0.0);
+            m->lrOffset->setValueNotifyingHost (0.0);
+            m->feedback->setValueNotifyingHost (60.0);
+        }
 
     Automation automation (sw.drive * 4 + sw.lowCut * 2 + sw.sync + (stereoIn ? 8 : 0));
     const auto sourceL = noise<Sample> (1 << 15, 11, 0.7);
@@ -160,6 +183,35 @@ void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereo
                 << label << ": block " << block;
         }
 
+        if (knobs == Knobs::shortestDelays)
+        {
+            // 2 to 9 samples at 44.1 kHz, a new one every few blocks.
+            const double times[] = { 0.3, 0.045, 0.09, 0.1, 0.105, 0.11, 0.115, 0.12, 0.13, 0.16, 0.2 };
+            if (block % 5 == 0)
+            {
+                apply (*reference, 0, times[(block / 5) % 11]);
+                apply (*subject, 0, times[(block / 5) % 11]);
+            }
+            done += n;
+            continue;
+        }
+        if (knobs == Knobs::restThenMove)
+        {
+            done += n;
+            const auto crossed = [&] (double at) { return done - n < at * sampleRate && done >= at * sampleRate; };
+            if (crossed (1.6))
+            {
+                apply (*reference, 5, -7.0);
+                apply (*subject, 5, -7.0);
+            }
+            if (crossed (1.7))
+            {
+                apply (*reference, 3, 7.5);
+                apply (*subject, 3, 7.5);
+            }
+            continue;
+        }
+
         // Between blocks, as a host does: a knob moves now and then, and the tempo
         // changes, which rewrites "Time" on the audio thread while synced.
         if (automation.pick (3) == 0)
@@ -220,6 +272,32 @@ TEST (StereoEchoKernel, MatchesThePerSamplePathWhereTheRingsStartOver)
         for (const auto& sw : { allSwitches[0], allSwitches[3] })
             for (bool stereoIn : { true, false })
                 expectKernelMatchesPerSamplePath<float> (variant, sw, stereoIn, lowRate, seconds);
+}
+
+// A gain that has glided to rest stays put, and the kernel leaves its steps out
+// until the knob moves again: the output must not change by a bit through the rest,
+// the move and the rest after it.
+TEST (StereoEchoKernel, MatchesThePerSamplePathWhileTheGainsRestAndAfterTheyMove)
+{
+    for (auto variant : variantsThisMachineRuns())
+        for (bool drive : { false, true })
+        {
+            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 4.0, Knobs::restThenMove);
+            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 4.0, Knobs::restThenMove);
+        }
+}
+
+// At a delay of a few samples a read takes what the frames just before wrote: the
+// kernel must not run its reads ahead of those writes there, and may again as soon
+// as the delay leaves them room.
+TEST (StereoEchoKernel, MatchesThePerSamplePathAtTheShortestDelays)
+{
+    for (auto variant : variantsThisMachineRuns())
+        for (bool drive : { false, true })
+        {
+            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 1.5, Knobs::shortestDelays);
+            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 1.5, Knobs::shortestDelays);
+        }
 }
 
 TEST (StereoEchoKernel, MatchesThePerSamplePathInDoubleBlocks)
