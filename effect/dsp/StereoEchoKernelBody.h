@@ -346,10 +346,10 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     alignas (64) double modR[chunkFrames + 8];
 
     // What one stage of a frame hands to a later one.
-    alignas (64) v2d dryIn[chunkFrames];      // the input, for the mix
-    alignas (64) v2d saturating[chunkFrames]; // the saturation's input, past its pre-shelf
-    alignas (64) v2d toWrite[chunkFrames];    // the write path's signal ahead of the low-pass
-    alignas (64) v2d echoOut[chunkFrames];    // the line's output, for the mix
+    alignas (64) v2d dryIn[chunkFrames];         // the input, for the mix
+    alignas (64) v2d saturating[chunkFrames];    // the saturation's input, past its pre-shelf
+    alignas (64) v2d toWrite[chunkFrames];       // the write path's signal ahead of the low-pass
+    alignas (64) v2d echoOut[chunkFrames];       // the line's output, for the mix
     alignas (64) v2d lastReads[chunkFrames + 1]; // the read before each frame, fed back
 
     Sample* out0 = ch0;
@@ -414,7 +414,8 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     const auto mixOut = [&](int i, auto counted, auto steady) __attribute__ ((always_inline))
     {
         const v2d mixed = S::mix<Sample> (wet, echoOut[i], dry, dryIn[i]);
-        const v2d out = S::applyGain<Sample> (mixed, decltype (steady)::value ? gain : S::smooth (gain, gainTarget, gainK));
+        const v2d out = S::applyGain<Sample> (mixed,
+                                              decltype (steady)::value ? gain : S::smooth (gain, gainTarget, gainK));
         const Sample o0 = (Sample) out[0];
         const Sample o1 = (Sample) out[1];
         out0[i] = o0;

@@ -282,8 +282,10 @@ TEST (StereoEchoKernel, MatchesThePerSamplePathWhileTheGainsRestAndAfterTheyMove
     for (auto variant : variantsThisMachineRuns())
         for (bool drive : { false, true })
         {
-            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 4.0, Knobs::restThenMove);
-            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 4.0, Knobs::restThenMove);
+            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 4.0,
+                                                     Knobs::restThenMove);
+            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 4.0,
+                                                      Knobs::restThenMove);
         }
 }
 
@@ -295,8 +297,10 @@ TEST (StereoEchoKernel, MatchesThePerSamplePathAtTheShortestDelays)
     for (auto variant : variantsThisMachineRuns())
         for (bool drive : { false, true })
         {
-            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 1.5, Knobs::shortestDelays);
-            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 1.5, Knobs::shortestDelays);
+            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 1.5,
+                                                     Knobs::shortestDelays);
+            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 1.5,
+                                                      Knobs::shortestDelays);
         }
 }
 
