@@ -218,8 +218,8 @@ private:
 // front (the input, the feedback of the read before and the write path up to the
 // saturation) frontAhead frames before, and its back (the write into the ring and the
 // mix) stagesBehind frames after. From a read to the saturation it feeds, through the
-// front of the next frame, runs a chain of some hundred cycles: started that many
-// frames ahead, it is done by the time the saturation's own chain needs it. The reads
+// front of the next frame, runs a chain of some hundred cycles: a read two frames
+// ahead has it done by the time the saturation's own chain needs it. The reads
 // run ahead of the writes, and must stay stagedReadLag frames behind the write
 // position: the newer of the two samples a read takes must be at least that many
 // frames old.
