@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -185,12 +186,13 @@ void expectKernelMatchesPerSamplePath (Variant variant, Switches sw, bool stereo
 
         if (knobs == Knobs::shortestDelays)
         {
-            // 2 to 9 samples at 44.1 kHz, a new one every few blocks.
+            // 2 to 13 samples at 44.1 kHz, a new one every few blocks.
             const double times[] = { 0.3, 0.045, 0.09, 0.1, 0.105, 0.11, 0.115, 0.12, 0.13, 0.16, 0.2 };
             if (block % 5 == 0)
             {
-                apply (*reference, 0, times[(block / 5) % 11]);
-                apply (*subject, 0, times[(block / 5) % 11]);
+                const double time = times[(size_t) (block / 5) % std::size (times)];
+                apply (*reference, 0, time);
+                apply (*subject, 0, time);
             }
             done += n;
             continue;
@@ -274,19 +276,27 @@ TEST (StereoEchoKernel, MatchesThePerSamplePathWhereTheRingsStartOver)
                 expectKernelMatchesPerSamplePath<float> (variant, sw, stereoIn, lowRate, seconds);
 }
 
+namespace
+{
+// Every variant against the per-sample path under one plan of knob moves, stereo in,
+// Drive off and on, float and double blocks.
+void expectEveryVariantMatchesThePerSamplePath (Knobs knobs, double seconds)
+{
+    for (auto variant : variantsThisMachineRuns())
+        for (bool drive : { false, true })
+        {
+            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, seconds, knobs);
+            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, seconds, knobs);
+        }
+}
+} // namespace
+
 // A gain that has glided to rest stays put, and the kernel leaves its steps out
 // until the knob moves again: the output must not change by a bit through the rest,
 // the move and the rest after it.
 TEST (StereoEchoKernel, MatchesThePerSamplePathWhileTheGainsRestAndAfterTheyMove)
 {
-    for (auto variant : variantsThisMachineRuns())
-        for (bool drive : { false, true })
-        {
-            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 4.0,
-                                                     Knobs::restThenMove);
-            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 4.0,
-                                                      Knobs::restThenMove);
-        }
+    expectEveryVariantMatchesThePerSamplePath (Knobs::restThenMove, 4.0);
 }
 
 // At a delay of a few samples a read takes what the frames just before wrote: the
@@ -294,14 +304,7 @@ TEST (StereoEchoKernel, MatchesThePerSamplePathWhileTheGainsRestAndAfterTheyMove
 // as the delay leaves them room.
 TEST (StereoEchoKernel, MatchesThePerSamplePathAtTheShortestDelays)
 {
-    for (auto variant : variantsThisMachineRuns())
-        for (bool drive : { false, true })
-        {
-            expectKernelMatchesPerSamplePath<float> (variant, { drive, false, false }, true, rate, 1.5,
-                                                     Knobs::shortestDelays);
-            expectKernelMatchesPerSamplePath<double> (variant, { drive, false, false }, true, rate, 1.5,
-                                                      Knobs::shortestDelays);
-        }
+    expectEveryVariantMatchesThePerSamplePath (Knobs::shortestDelays, 1.5);
 }
 
 TEST (StereoEchoKernel, MatchesThePerSamplePathInDoubleBlocks)
