@@ -429,12 +429,14 @@ struct Stages
     }
 
     // The character's write path in three steps: the peaking filter, the low cut and
-    // the saturation's input; the saturator; the low-pass and tone gain.
+    // the saturation's input; the saturator; the low-pass and tone gain. The
+    // saturation's state comes apart from the rest of the character's, so that a
+    // caller may keep it where it likes (the block kernel: in registers).
     template <bool saturationOn, typename V, typename C>
-    static V characterWriteFront (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
+    static V characterWriteFront (const CharacterSettings<C>& c, CharacterState<V>& s, SaturationState<V>& sat, V x)
     {
         const V lowCut = twoPolesTransposed (c.lowCut, s.lowCut, twoPoles (c.peaking, s.peaking, x));
-        return saturationOn ? saturationInput (c.saturation, s.saturation, lowCut) : lowCut;
+        return saturationOn ? saturationInput (c.saturation, sat, lowCut) : lowCut;
     }
 
     // toneAtRest: the tone gain has come to rest, where its smoother's step changes
@@ -449,7 +451,7 @@ struct Stages
     template <bool saturationOn, typename V, typename C>
     static V characterWrite (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
-        const V front = characterWriteFront<saturationOn> (c, s, x);
+        const V front = characterWriteFront<saturationOn> (c, s, s.saturation, x);
         return characterWriteBack (c, s, saturationOn ? saturator (c.saturation, s.saturation, front) : front);
     }
 

@@ -310,10 +310,13 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     // The settings are read where they are kept: the loop takes most of them straight
     // from memory into an operation, and a copy would only move them to the stack
     // first. No store to a ring or a channel may reach the states, so that those on
-    // the loop's chains stay in registers: the line's state is a local for the block,
-    // and the character's, too large to copy in and out at every block for what it
-    // saves, stays where it is kept, reached only through `voice` (restrict), which
-    // the rings and channels never are.
+    // the loop's chains stay in registers: the line's state and the saturator's are
+    // locals for the block. The saturator's recurrence is the loop's longest chain,
+    // and a state kept in memory puts a store and a load on it every frame. The rest
+    // of the character's state, whose chains are short, stays where it is kept: as
+    // locals too they crowd the registers and the compiler spills them to the stack
+    // instead. It is reached only through `voice` (restrict), which the rings and
+    // channels never are.
     const dsp::EchoSettings<v2d>& echo = lanes.echo;
     const dsp::CharacterSettings<v2d>& character = lanes.character;
     const v2d wet = lanes.wet, dry = lanes.dry;
@@ -326,6 +329,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     voice.feedbackLowShelf.x1 = voice.feedbackHighShelf.y1;
     voice.saturation.previous = voice.saturation.postShelf.y1;
     line.offsetShelf.x1 = line.lastRead;
+    dsp::SaturationState<v2d> saturation = voice.saturation;
     double gain = lanes.gain;
     LevelMeter& inputMeter = *lanes.inputMeter;
     LevelMeter& outputMeter = *lanes.outputMeter;
@@ -370,7 +374,8 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
                                                stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
 
         const v2d fed = S::characterFeedback (character, voice, S::echoFeedback (echo, lastReads[i]));
-        const v2d front = S::characterWriteFront<saturationOn> (character, voice, fed + S::finiteOrZero (x));
+        const v2d front = S::characterWriteFront<saturationOn> (character, voice, saturation,
+                                                                fed + S::finiteOrZero (x));
         (saturationOn ? saturating : toWrite)[i] = front;
     };
 
@@ -378,7 +383,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     const auto saturate = [&](int i) __attribute__ ((always_inline))
     {
         if constexpr (saturationOn)
-            toWrite[i] = S::saturator (character.saturation, voice.saturation, saturating[i]);
+            toWrite[i] = S::saturator (character.saturation, saturation, saturating[i]);
         else
             (void) i;
     };
@@ -500,6 +505,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     }
 
     lanes.echoState = line;
+    voice.saturation = saturation;
     lanes.ring[0].writeIndex = write;
     lanes.ring[1].writeIndex = write;
     lanes.gain = gain;
