@@ -291,15 +291,28 @@ inline bool smootherAtRest (V s, V target, K k)
     }
 }
 
-// counted false: a run of frames that the caller has made sure ends before the
-// meter's period does, and takes off its count itself.
-template <bool counted = true>
-__attribute__ ((always_inline)) inline void addToMeter (LevelMeter& meter, double& sum, int& left, double level)
+// What a frame in and a frame out show on their meters, the input's in lane 0 and the
+// output's in lane 1: each the larger magnitude of its pair, at the sample type, as
+// the per-sample path takes it. The two pairs go through one register together.
+template <typename Sample, typename Pair>
+inline v2d frameLevels (Pair in, Pair out)
 {
-    sum += level;
-    if (counted && __builtin_expect (--left == 0, 0))
+    typedef Sample Quad __attribute__ ((vector_size (4 * sizeof (Sample))));
+    typedef long long QuadBits __attribute__ ((vector_size (4 * sizeof (Sample))));
+    // in0 out0 in1 out1, their magnitudes, then the larger of each line's two.
+    const Quad both = __builtin_shufflevector (in, out, 0, 2, 1, 3);
+    const Quad magnitudes = (Quad) ((QuadBits) both & ~(QuadBits) -Quad {});
+    const Pair first = __builtin_shufflevector (magnitudes, magnitudes, 0, 1);
+    const Pair second = __builtin_shufflevector (magnitudes, magnitudes, 2, 3);
+    return __builtin_convertvector(first < second ? second : first, v2d);
+}
+
+// A meter's frame counted: where its period ends, it steps with the sum so far.
+inline void countMeter (LevelMeter& meter, v2d& sums, int lane, int& left)
+{
+    if (__builtin_expect (--left == 0, 0))
     {
-        sum = stepMeter (meter, sum);
+        sums[lane] = stepMeter (meter, sums[lane]);
         left = framesToStep (meter);
     }
 }
@@ -333,7 +346,10 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     double gain = lanes.gain;
     LevelMeter& inputMeter = *lanes.inputMeter;
     LevelMeter& outputMeter = *lanes.outputMeter;
-    double inputSum = inputMeter.sum, outputSum = outputMeter.sum;
+    // The meters' sums, the input's in lane 0 and the output's in lane 1: a frame's two
+    // levels come as a pair, and a frame that isn't there adds a level of 0, which
+    // changes no sum (a sum of magnitudes is never -0).
+    v2d meterSums = { inputMeter.sum, outputMeter.sum };
     int inputLeft = framesToStep (inputMeter), outputLeft = framesToStep (outputMeter);
 
     // The two rings have one length and their write positions move together (the
@@ -363,20 +379,22 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     // frame; each stage keeps its own states, so its frames stay in order however the
     // stages of neighbouring frames interleave.
 
-    // The input, its meter, the feedback and the write path up to the saturation's loop.
-    const auto writeFront = [&](int i, auto counted) __attribute__ ((always_inline))
+    typedef Sample SamplePair __attribute__ ((vector_size (2 * sizeof (Sample))));
+
+    // The input, the feedback and the write path up to the saturation's loop; the
+    // input's pair, for its meter.
+    const auto writeFront = [&](int i) __attribute__ ((always_inline))
     {
         const Sample s0 = out0[i];
         const Sample s1 = stereoIn ? out1[i] : s0;
         const v2d x = v2d { (double) s0, (double) s1 };
         dryIn[i] = x;
-        addToMeter<decltype (counted)::value> (inputMeter, inputSum, inputLeft,
-                                               stereoIn ? S::level (s0, s1) : S::magnitude ((double) s0));
 
         const v2d fed = S::characterFeedback (character, voice, S::echoFeedback (echo, lastReads[i]));
         const v2d front = S::characterWriteFront<saturationOn> (character, voice, saturation,
                                                                 fed + S::finiteOrZero (x));
         (saturationOn ? saturating : toWrite)[i] = front;
+        return SamplePair { s0, s1 };
     };
 
     // The saturator, the one long chain of operations from frame to frame.
@@ -414,9 +432,9 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         lastReads[i + 1] = line.lastRead;
     };
 
-    // The module: equal-power mix, the smoothed output gain, the output meter.
-    // steady: the output gain has come to rest.
-    const auto mixOut = [&](int i, auto counted, auto steady) __attribute__ ((always_inline))
+    // The module: equal-power mix, the smoothed output gain; the output's pair, for
+    // its meter. steady: the output gain has come to rest.
+    const auto mixOut = [&](int i, auto steady) __attribute__ ((always_inline))
     {
         const v2d mixed = S::mix<Sample> (wet, echoOut[i], dry, dryIn[i]);
         const v2d out = S::applyGain<Sample> (mixed,
@@ -425,7 +443,24 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         const Sample o1 = (Sample) out[1];
         out0[i] = o0;
         out1[i] = o1;
-        addToMeter<decltype (counted)::value> (outputMeter, outputSum, outputLeft, S::level (o0, o1));
+        return SamplePair { o0, o1 };
+    };
+
+    // The levels of a frame in and a frame out into the meters. counted: the frames
+    // count (in, out: each where it is there); else a run of frames that the caller
+    // has made sure ends before either meter's period does, and takes off the counts
+    // itself.
+    const auto meter = [&](SamplePair in, SamplePair out, auto counted, bool countIn, bool countOut)
+        __attribute__ ((always_inline))
+    {
+        meterSums += frameLevels<Sample> (in, out);
+        if constexpr (decltype (counted)::value)
+        {
+            if (countIn)
+                countMeter (inputMeter, meterSums, 0, inputLeft);
+            if (countOut)
+                countMeter (outputMeter, meterSums, 1, outputLeft);
+        }
     };
 
     Modulation oscillators (lanes, numFrames);
@@ -449,8 +484,9 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
             const auto stagesAt = [&](int i, auto bounded, auto counted, auto steady) __attribute__ ((always_inline))
             {
                 const auto within = [&] (int k) { return ! decltype (bounded)::value || (k >= 0 && k < n); };
+                SamplePair in {}, out {};
                 if (within (i + frontAhead))
-                    writeFront (i + frontAhead, counted);
+                    in = writeFront (i + frontAhead);
                 if (within (i + readsAhead))
                     read (i + readsAhead);
                 if (within (i))
@@ -458,8 +494,9 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
                 if (within (i - stagesBehind))
                 {
                     writeBack (i - stagesBehind, steady);
-                    mixOut (i - stagesBehind, counted, steady);
+                    out = mixOut (i - stagesBehind, steady);
                 }
+                meter (in, out, counted, within (i + frontAhead), within (i - stagesBehind));
             };
             // Where both gains have come to rest, as they do a second or so after a
             // knob last moved them, the chunk leaves out their steps.
@@ -495,11 +532,11 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         {
             for (int i = 0; i < n; ++i)
             {
-                writeFront (i, std::true_type {});
+                const SamplePair in = writeFront (i);
                 saturate (i);
                 writeBack (i, std::false_type {});
                 read (i);
-                mixOut (i, std::true_type {}, std::false_type {});
+                meter (in, mixOut (i, std::false_type {}), std::true_type {}, true, true);
             }
         }
     }
@@ -510,9 +547,9 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     lanes.ring[1].writeIndex = write;
     lanes.gain = gain;
     // What the block summed goes back to the meters, to go on with in the next one.
-    inputMeter.sum = inputSum;
+    inputMeter.sum = meterSums[0];
     inputMeter.count = inputMeter.period - inputLeft;
-    outputMeter.sum = outputSum;
+    outputMeter.sum = meterSums[1];
     outputMeter.count = outputMeter.period - outputLeft;
 }
 
