@@ -94,6 +94,7 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
                                                  * dsp::decibelToNeper);
     settings.saturation.outputGain = fmath::expd ((drive ? driveSaturationOutputDb : cleanSaturationOutputDb)
                                                   * dsp::decibelToNeper);
+    DezorSaturation::driveInput (settings.saturation);
     saturationOn = newSaturationOn;
 
     // Low-cut high-pass.
@@ -133,6 +134,14 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
         const double B1 = ((A1 * phi1 + A0 * phi0 - 16.0 * a2 * phi0 * phi1) * Q * Q - A0 * phi0) / phi1;
         const double b0 = (std::sqrt (A0) + std::sqrt (B1)) / 2.0;
         setTwoPoles (settings.lowPass, b0, std::sqrt (A0) - b0, 0.0, a1, a2);
+
+        // The write path's low-pass carries the saturation's output gain.
+        const double makeUp = newSaturationOn ? settings.saturation.outputGain.load() : 1.0;
+        settings.writeLowPass.a1 = settings.lowPass.a1.load();
+        settings.writeLowPass.a2 = settings.lowPass.a2.load();
+        settings.writeLowPass.b0 = settings.lowPass.b0 * makeUp;
+        settings.writeLowPass.b1 = settings.lowPass.b1 * makeUp;
+        settings.writeLowPass.b2 = settings.lowPass.b2 * makeUp;
     }
 
     // Matched second-order peaking filter.
@@ -165,8 +174,10 @@ void DezorCharacter::set (double lowCutHz, double tone, bool newSaturationOn, bo
 
     setOnePole (settings.feedbackHighShelf, designOnePoleShelf (ShelfForm::highShelf, feedbackHighShelfHz, sr,
                                                                 shelfGainFromDecibels (feedbackHighShelfDb)));
-    setOnePole (settings.feedbackLowShelf, designOnePoleShelf (ShelfForm::lowShelf, feedbackLowShelfHz, sr,
-                                                               shelfGainFromDecibels (feedbackLowShelfDb)));
+    setOnePole (settings.feedbackLowShelf,
+                designOnePoleShelf (ShelfForm::lowShelf, feedbackLowShelfHz, sr,
+                                    shelfGainFromDecibels (feedbackLowShelfDb)),
+                settings.feedbackGain);
 
     settings.outputGain = fmath::expd (outputDb * dsp::decibelToNeper);
 }

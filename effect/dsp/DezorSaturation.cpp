@@ -26,4 +26,13 @@ void DezorSaturation::design (dsp::SaturationSettings<Relaxed<double>>& s, doubl
     setOnePole (s.postShelf,
                 designOnePoleShelf (ShelfForm::lowShelf, postShelfHz, rate, shelfGainFromDecibels (postShelfDb)),
                 fmath::expd (postShelfMakeUpDb * dsp::decibelToNeper));
+    driveInput (s);
+}
+
+void DezorSaturation::driveInput (dsp::SaturationSettings<Relaxed<double>>& s)
+{
+    const double gain = s.inputGain;
+    s.preShelfDriven.a1 = s.preShelf.a1.load();
+    s.preShelfDriven.b0 = s.preShelf.b0 * gain;
+    s.preShelfDriven.b1 = s.preShelf.b1 * gain;
 }

@@ -7,7 +7,9 @@
 
 // The saturation stage on the write path: a soft clipper between shelves, with a
 // memory, an envelope of its own output and a DC tracker. Its settings are its public
-// fields: inputGain and outputGain are set by the owning character.
+// fields: inputGain and outputGain are set by the owning character, which runs them
+// inside its filters (preShelfDriven, and its own low-pass); on its own, the stage
+// runs them as plain gains.
 class DezorSaturation final : public Effect, public dsp::SaturationSettings<Relaxed<double>>
 {
 public:
@@ -33,7 +35,8 @@ public:
 
     double process (double x) override
     {
-        return dsp::PlainStages::saturator (*this, state, dsp::PlainStages::saturationInput (*this, state, x));
+        const double pre = dsp::PlainStages::onePole (preShelf, state.preShelf, x * inputGain);
+        return dsp::PlainStages::saturator (*this, state, pre) * outputGain;
     }
 
     // The clip curve; it meets ±clipLimit with zero slope at ±clipKnee.
@@ -44,6 +47,8 @@ public:
 
     // The smoothers and shelves of a saturation for a sample rate; the gains stay.
     static void design (dsp::SaturationSettings<Relaxed<double>>& settings, double sampleRate);
+    // preShelfDriven from the pre-shelf and the input gain, after either changes.
+    static void driveInput (dsp::SaturationSettings<Relaxed<double>>& settings);
 
 private:
     double sampleRate = 44100.0;

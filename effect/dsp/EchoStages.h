@@ -88,6 +88,9 @@ struct SaturationSettings
     T kMemory {}, kEnvelope {}, kDc {};
     T keepMemory { 1.0 }, keepEnvelope { 1.0 }, keepDc { 1.0 };
     OnePoleCoefficients<T> preShelf, postShelf;
+    // The pre-shelf with the input gain in its numerator, as a character's write path
+    // runs it: a multiplication fewer per sample.
+    OnePoleCoefficients<T> preShelfDriven;
 
     template <typename F, typename... S>
     static constexpr void forEachField (F&& f, S&... s)
@@ -102,6 +105,7 @@ struct SaturationSettings
         f (s.keepDc...);
         OnePoleCoefficients<T>::forEachField (f, s.preShelf...);
         OnePoleCoefficients<T>::forEachField (f, s.postShelf...);
+        OnePoleCoefficients<T>::forEachField (f, s.preShelfDriven...);
     }
 };
 
@@ -127,11 +131,16 @@ struct SaturationState
 template <typename T>
 struct CharacterSettings
 {
+    // The feedback path's gain is in the low shelf's numerator, where the path runs
+    // it; feedbackGain says what it is.
     OnePoleCoefficients<T> feedbackHighShelf, feedbackLowShelf;
     T feedbackGain { 1.0 };
     TwoPolesCoefficients<T> peaking, lowCut, lowPass;
     SaturationSettings<T> saturation;
     T toneGainTarget { 1.0 }, toneGainK { 0.1 }, outputGain { 1.0 };
+    // The low-pass with the saturation's output gain in its numerator (while the
+    // saturation is on), as the write path runs it.
+    TwoPolesCoefficients<T> writeLowPass;
 
     template <typename F, typename... S>
     static constexpr void forEachField (F&& f, S&... s)
@@ -146,6 +155,7 @@ struct CharacterSettings
         f (s.toneGainTarget...);
         f (s.toneGainK...);
         f (s.outputGain...);
+        TwoPolesCoefficients<T>::forEachField (f, s.writeLowPass...);
     }
 };
 
@@ -263,9 +273,23 @@ struct Ring
 
 typedef double DoublePair __attribute__ ((vector_size (16)));
 
+// Whether a build runs the saturator with its chain shortened by work beside it
+// (Build::shortChain): a gain only where the loop waits on that chain and has the
+// registers and ports to spare for more operations.
+template <typename Build, typename = void>
+struct ShortChainOf : std::false_type
+{
+};
+template <typename Build>
+struct ShortChainOf<Build, std::void_t<decltype (Build::shortChain)>> : std::bool_constant<Build::shortChain>
+{
+};
+
 template <typename Build>
 struct Stages
 {
+    static constexpr bool shortChain = ShortChainOf<Build>::value;
+
     // A product kept out of a fused multiply-add: where the other operand of the sum
     // is the one a loop waits for (the saturation's, an oscillator's phase), a plain
     // add is done in half the time of a fused one on the processors we measure (two
@@ -371,11 +395,11 @@ struct Stages
     }
 
     // offset + clip (z), the offset and the straight part summed while the division
-    // runs, so that the quotient is the last term.
+    // runs, so that the quotient is the last term; squareZ is clipSquare z.
     template <typename V>
-    static V offsetClip (V offset, V z)
+    static V offsetClip (V offset, V z, V squareZ)
     {
-        return clipped (z, (offset + (z * clipLinear)) + (z / (((clipSquare * z) * z) + clipOffset)), offset);
+        return clipped (z, (offset + (z * clipLinear)) + (z / ((squareZ * z) + clipOffset)), offset);
     }
 
     // offset + the clip's limit beyond the knee, the curve within it. The curve is
@@ -395,14 +419,16 @@ struct Stages
         }
     }
 
-    // The saturation's input gain and pre-shelf.
+    // The saturation's input gain and pre-shelf, in one: the gain is in the
+    // numerator of preShelfDriven.
     template <typename V, typename C>
     static V saturationInput (const SaturationSettings<C>& c, SaturationState<V>& s, V x)
     {
-        return onePole (c.preShelf, s.preShelf, x * c.inputGain);
+        return onePole (c.preShelfDriven, s.preShelf, x);
     }
 
-    // The saturator of the write path (characterWrite) from its pre-shelf on. It sits
+    // The saturator of the write path (characterWrite) from its pre-shelf on, short
+    // of its output gain, which the low-pass after it applies (writeLowPass). It sits
     // in the echo's feedback loop, and its own recurrence (the previous output through
     // the envelope, the memory through the clip) is the longest chain of operations
     // from sample to sample: it is written so that the chain passes the fewest steps.
@@ -413,19 +439,30 @@ struct Stages
         // The memory is 0.75 times its smoother's state, taken from that state here
         // so that the product joins the subtraction; 0.4 prev env + 0.15 env, the
         // envelope taken once.
-        const V z = (pre - (0.75 * s.memorySmoothed)) - (envelope * ((0.4 * s.previous) + 0.15));
-        const V v = offsetClip (0.85 * s.memory, z);
+        const V held = pre - (0.75 * s.memorySmoothed);
+        const V z = held - (envelope * ((0.4 * s.previous) + 0.15));
+        V v;
+        if constexpr (shortChain)
+        {
+            // The clip's clipSquare z, summed from the terms of z beside it rather
+            // than from z: the division's denominator then waits one step less.
+            const V squareHeld = apart (clipSquare * pre) - ((0.75 * clipSquare) * s.memorySmoothed);
+            const V squareZ = squareHeld - (envelope * (((0.4 * clipSquare) * s.previous) + (0.15 * clipSquare)));
+            v = offsetClip (0.85 * s.memory, z, squareZ);
+        }
+        else
+            v = offsetClip (0.85 * s.memory, z, clipSquare * z);
         s.memory = 0.75 * smoothKept (s.memorySmoothed, v, c.kMemory, c.keepMemory);
         const V post = s.previous = onePole<true> (c.postShelf, s.postShelf, v);
-        return (post - smoothKept (s.dc, post, c.kDc, c.keepDc)) * c.outputGain;
+        return post - smoothKept (s.dc, post, c.kDc, c.keepDc);
     }
 
-    // The character's feedback path: two shelves and the drive's gain.
+    // The character's feedback path: two shelves, the drive's gain in the low one.
     template <typename V, typename C>
     static V characterFeedback (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
         const V high = onePole (c.feedbackHighShelf, s.feedbackHighShelf, x);
-        return onePole (c.feedbackLowShelf, s.feedbackLowShelf, high) * c.feedbackGain;
+        return onePole (c.feedbackLowShelf, s.feedbackLowShelf, high);
     }
 
     // The character's write path in three steps: the peaking filter, the low cut and
@@ -444,7 +481,7 @@ struct Stages
     template <bool toneAtRest = false, typename V, typename C>
     static V characterWriteBack (const CharacterSettings<C>& c, CharacterState<V>& s, V x)
     {
-        const V y = twoPolesNoB2 (c.lowPass, s.lowPass, x);
+        const V y = twoPolesNoB2 (c.writeLowPass, s.lowPass, x);
         return y * (toneAtRest ? s.toneGain : smooth (s.toneGain, c.toneGainTarget, c.toneGainK));
     }
 
@@ -606,6 +643,8 @@ struct Stages
     }
 };
 
-struct PlainBuild;
+struct PlainBuild
+{
+};
 using PlainStages = Stages<PlainBuild>;
 } // namespace dsp

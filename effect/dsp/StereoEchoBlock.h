@@ -15,6 +15,21 @@ namespace echokernel
 {
 typedef double v2d __attribute__ ((vector_size (16)));
 
+// Frames per pass of the oscillators' loop.
+constexpr int chunkFrames = 256;
+
+// The phases of LFO 2 and LFO 4 for a chunk, a pair per frame, with room for a pair of
+// the widest registers of padding after the last. The pairs of the next block's first
+// chunk are summed at the end of a block, beside the last chunk's LFO 1 and LFO 3 (two
+// chains side by side instead of one after the other); they hold for `frames` frames
+// of a block whose oscillators start at `from` and step by `step`, whatever ran between.
+struct PhasesAhead
+{
+    alignas (64) double pairs[2 * chunkFrames + 16];
+    int frames;
+    v2d from, step;
+};
+
 struct Lanes
 {
     // Settings, read again when they change.
@@ -31,6 +46,7 @@ struct Lanes
     // The left line's oscillators drive both lines; the right line's run only in the
     // samples where the left line's modulation equals the no-modulation marker.
     dsp::LfoState<double> lfoState[2];
+    PhasesAhead ahead;
     dsp::Ring ring[2];
 
     // The module's, for the block.

@@ -1,12 +1,15 @@
 // The stereo block kernel's body, built once per instruction set: each including
 // source defines ECHO_KERNEL_ENTRY (the name of its entry points) and
-// ECHO_KERNEL_LANES (how many doubles its widest register holds) first.
+// ECHO_KERNEL_LANES (how many doubles its widest register holds) first, and
+// ECHO_KERNEL_SHORT_CHAIN where the saturator's chain is to be shortened
+// (Stages::shortChain).
 //
 // It runs the echo's stages (EchoStages.h) with the left and right lines in the two
 // lanes of one register, in the per-sample path's order for each line, so that the
 // baseline build gives that path's output bit for bit. Builds with fused multiply-add
-// may round less often, and nothing else. Everything here has internal linkage and
-// calls no library function.
+// may round less often, and the AVX-512 build sums one product of the clip from
+// other terms (Stages::shortChain); nothing else differs. Everything here has internal
+// linkage and calls no library function.
 
 #include "effect/dsp/LevelMeter.h"
 #include "effect/dsp/StereoEchoBlock.h"
@@ -28,6 +31,9 @@ namespace
 // source's own, which gives each instantiation internal linkage.
 struct ThisBuild
 {
+#ifdef ECHO_KERNEL_SHORT_CHAIN
+    static constexpr bool shortChain = true;
+#endif
 };
 using S = dsp::Stages<ThisBuild>;
 
@@ -38,8 +44,9 @@ typedef long long vNl __attribute__ ((vector_size (8 * ECHO_KERNEL_LANES)));
 
 constexpr int lanesN = ECHO_KERNEL_LANES;
 
-// Frames per pass of the oscillator loop; the arrays live on the stack.
-constexpr int chunkFrames = 256;
+using echokernel::chunkFrames;
+static_assert (2 * chunkFrames + 2 * lanesN <= (int) (sizeof (echokernel::PhasesAhead::pairs) / sizeof (double)),
+               "the phases ahead have no room for a chunk and its padding");
 
 // A register's worth of doubles from memory and back, wherever they are aligned.
 template <typename V>
@@ -60,18 +67,33 @@ inline void storeLanes (double* p, V v)
 // oscillators' phases are running sums and stay sequential; their sines run across
 // frames in the widest registers. LFO 2 and LFO 4 step with the factor 1, so their
 // sums for the next chunk run in the same loop as the sums of LFO 1 and LFO 3 for this
-// one, two pairs of chains side by side.
+// one, two pairs of chains side by side. The last chunk's sums run beside those of LFO 2
+// and LFO 4 for the next block's first chunk, as long as this block's first (hosts keep
+// their block size), which wait in the lanes (PhasesAhead) and serve that block if its
+// oscillators start where these stop.
 class Modulation
 {
 public:
-    Modulation (echokernel::Lanes& l, int numFrames) : lanes (l), settings (l.lfo[0]), lfo (l.lfoState[0])
+    Modulation (echokernel::Lanes& l, int numFrames)
+        : lanes (l),
+          settings (l.lfo[0]),
+          lfo (l.lfoState[0]),
+          p24 (l.ahead.pairs),
+          firstChunk (numFrames < chunkFrames ? numFrames : chunkFrames)
     {
-        step (0, numFrames < chunkFrames ? numFrames : chunkFrames);
+        if (aheadHolds())
+        {
+            lfo.phase[1] = p24[2 * firstChunk - 2];
+            lfo.phase[3] = p24[2 * firstChunk - 1];
+            pad (p24, firstChunk);
+        }
+        else
+            step (0, firstChunk, false);
+        lanes.ahead.frames = 0;
     }
 
-    // The next n frames' modulation; nNext is the size of the chunk after them (0 at
-    // the end of the block), never more than n.
-    void next (int n, int nNext, double* left, double* right)
+    // The next n frames' modulation; rest is how many frames of the block follow them.
+    void next (int n, int rest, double* left, double* right)
     {
         const int padded = roundUp (n);
 
@@ -80,7 +102,10 @@ public:
         const vNd bend = alternate (0.1 * settings.depth[1], 0.075 * settings.depth[3]);
         for (int k = 0; k < 2 * padded; k += lanesN)
             storeLanes (f13 + k, S::lfoFactor (bend, S::lfoSine (loadLanes<vNd> (p24 + k))));
-        step (n, nNext);
+        if (rest > 0)
+            step (n, rest < chunkFrames ? rest : chunkFrames, false);
+        else
+            step (n, firstChunk, true);
 
         // m = 0.35 depth3 s3 + depth1 s1: the weighted sines of each pair, summed.
         const vNd weight = alternate (settings.depth[0], 0.35 * settings.depth[2]);
@@ -132,11 +157,24 @@ private:
         return everyOtherLane<first> (a, b, std::make_integer_sequence<int, lanesN> {});
     }
 
+    // Whether the pairs summed ahead at the end of the last block serve this one's
+    // first chunk: as many, from where the oscillators stand, with their steps.
+    bool aheadHolds() const
+    {
+        const echokernel::PhasesAhead& ahead = lanes.ahead;
+        const v2d from = { lfo.phase[1], lfo.phase[3] };
+        const v2d increment = { settings.increment[1], settings.increment[3] };
+        return ahead.frames >= firstChunk && __builtin_memcmp (&ahead.from, &from, sizeof from) == 0
+               && __builtin_memcmp (&ahead.step, &increment, sizeof increment) == 0;
+    }
+
     // LFO 1 and LFO 3 for n13 frames of this chunk, beside LFO 2 and LFO 4 for n24
-    // frames of the next one (of the first one, alone, at the start of the block).
+    // frames of the next one (of the first one, alone, at the start of the block;
+    // ahead: of the next block's first, which leaves the oscillators' state where
+    // this block ends).
     // A phase wraps about once a cycle, thousands of frames apart: the chunk looks
     // for a wrap in every frame only when one of its phases may reach the top.
-    void step (int n13, int n24)
+    void step (int n13, int n24, bool ahead)
     {
         const v2d ab = { lfo.phase[0], lfo.phase[2] };
         const v2d cd = { lfo.phase[1], lfo.phase[3] };
@@ -162,6 +200,14 @@ private:
             advance<true> (ab, cd, increment13, increment24, n13, n24);
         pad (p13, n13);
         pad (p24, n24);
+        if (ahead)
+        {
+            lanes.ahead.frames = n24;
+            lanes.ahead.from = cd;
+            lanes.ahead.step = increment24;
+            lfo.phase[1] = cd[0];
+            lfo.phase[3] = cd[1];
+        }
     }
 
     // Whether phases that move by at most reach stay at or below the top of the cycle,
@@ -209,7 +255,8 @@ private:
     echokernel::Lanes& lanes;
     const dsp::LfoSettings<double>& settings;
     dsp::LfoState<double>& lfo;
-    alignas (64) double p24[2 * chunkFrames + 2 * lanesN];
+    double* const p24;
+    const int firstChunk;
     alignas (64) double p13[2 * chunkFrames + 2 * lanesN];
     alignas (64) double f13[2 * chunkFrames + 2 * lanesN];
 };
@@ -468,7 +515,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     {
         const int n = numFrames - start < chunkFrames ? numFrames - start : chunkFrames;
         const int rest = numFrames - start - n;
-        oscillators.next (n, rest < chunkFrames ? rest : chunkFrames, modL, modR);
+        oscillators.next (n, rest, modL, modR);
         out0 = ch0 + start;
         out1 = ch1 + start;
         lastReads[0] = line.lastRead;
