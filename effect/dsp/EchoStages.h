@@ -315,6 +315,20 @@ struct Stages
         return any;
     }
 
+    // |x|, the sign bit cleared: one operation, where a comparison and a choice take
+    // three.
+    template <typename V>
+    static V magnitudeOf (V x)
+    {
+        if constexpr (std::is_same_v<V, double>)
+            return __builtin_fabs (x);
+        else
+        {
+            typedef long long Bits __attribute__ ((vector_size (sizeof (V))));
+            return (V) ((Bits) x & ~(Bits) -V {});
+        }
+    }
+
     // A sample that is not finite would circulate in the loop for ever; it enters as silence.
     template <typename V>
     static V finiteOrZero (V x)
@@ -555,11 +569,12 @@ struct Stages
     }
 
     // The oscillators' sine over a cycle of 4: t = 2 (2 - |p|) p, then
-    // t (t² + 27) / (9 t² + 27).
+    // t (t² + 27) / (9 t² + 27). 2 (2 - |p|) is taken as 4 - 2 |p|, the same number
+    // (doubling is exact), in one multiply-add where the build fuses.
     template <typename V>
     static V lfoSine (V p)
     {
-        const V t = (2.0 * (2.0 - (p < 0.0 ? -p : p))) * p;
+        const V t = (4.0 - (2.0 * magnitudeOf (p))) * p;
         return (t * ((t * t) + 27.0)) / (((9.0 * t) * t) + 27.0);
     }
 

@@ -188,7 +188,7 @@ private:
         for (int k = 0; k < 2 * roundUp (n13); k += lanesN)
         {
             const vNd move = increments * loadLanes<vNd> (f13 + k);
-            moves += move < 0.0 ? -move : move;
+            moves += S::magnitudeOf (move);
         }
         v2d reach13 = {};
         for (int k = 0; k < lanesN; ++k)
