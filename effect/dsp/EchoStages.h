@@ -450,10 +450,15 @@ struct Stages
     static V saturator (const SaturationSettings<C>& c, SaturationState<V>& s, V pre)
     {
         const V envelope = smoothKept (s.envelope, s.previous * s.previous, c.kEnvelope, c.keepEnvelope);
-        // The memory is 0.75 times its smoother's state, taken from that state here
-        // so that the product joins the subtraction; 0.4 prev env + 0.15 env, the
+        // The memory is 0.75 times its smoother's state: where the build fuses, taken
+        // from that state here so that the product joins the subtraction; elsewhere
+        // the memory kept is that very product. 0.4 prev env + 0.15 env, the
         // envelope taken once.
+#if defined(__FMA__)
         const V held = pre - (0.75 * s.memorySmoothed);
+#else
+        const V held = pre - s.memory;
+#endif
         const V z = held - (envelope * ((0.4 * s.previous) + 0.15));
         V v;
         if constexpr (shortChain)
