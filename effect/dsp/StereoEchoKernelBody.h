@@ -38,7 +38,14 @@ struct ThisBuild
 using S = dsp::Stages<ThisBuild>;
 
 using echokernel::v2d;
-typedef int v2i __attribute__ ((vector_size (8)));
+// The whole part of a read position: 64-bit where the build converts doubles to 64-bit
+// integers in one operation (AVX-512DQ), which also spares widening the ring's index;
+// 32-bit elsewhere. A position lies within the ring, where both are exact.
+#if defined(__AVX512DQ__) && defined(__AVX512VL__)
+typedef long long Whole __attribute__ ((vector_size (16)));
+#else
+typedef int Whole __attribute__ ((vector_size (8)));
+#endif
 typedef double vNd __attribute__ ((vector_size (8 * ECHO_KERNEL_LANES)));
 typedef long long vNl __attribute__ ((vector_size (8 * ECHO_KERNEL_LANES)));
 
@@ -469,7 +476,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
         head = (head + 1) & mask;
 
         const v2d position = S::glide (echo, line, v2d { modL[i], modR[i] });
-        const v2i whole = __builtin_convertvector(position, v2i);
+        const Whole whole = __builtin_convertvector(position, Whole);
         const v2d pairL = S::ringPair (samplesL, (head - whole[0] - 1) & mask);
         const v2d pairR = S::ringPair (samplesR, (head - whole[1] - 1) & mask);
         const v2d a = __builtin_shufflevector (pairL, pairR, 0, 2);
