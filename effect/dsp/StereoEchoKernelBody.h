@@ -14,6 +14,7 @@
 #include "effect/dsp/LevelMeter.h"
 #include "effect/dsp/StereoEchoBlock.h"
 
+#include <emmintrin.h>
 #include <type_traits>
 #include <utility>
 
@@ -345,16 +346,37 @@ inline bool smootherAtRest (V s, V target, K k)
     }
 }
 
+// A frame's two samples, in the first lanes of a register. The baseline build keeps
+// them in a whole register of 16 bytes, any lanes after them 0: its pairs of floats in
+// vectors of 8 bytes cost it moves and shuffles that the wider builds don't pay, and
+// they run faster with a vector of the two alone (measured).
+#if defined(__AVX__)
+constexpr int frameSampleBytes = 0;
+#else
+constexpr int frameSampleBytes = 16;
+#endif
+
+template <typename Sample>
+struct FrameSamplesOf
+{
+    static constexpr int bytes = frameSampleBytes > 0 ? frameSampleBytes : 2 * (int) sizeof (Sample);
+    typedef Sample Type __attribute__ ((vector_size (bytes)));
+};
+template <typename Sample>
+using FrameSamples = typename FrameSamplesOf<Sample>::Type;
+
 // What a frame in and a frame out show on their meters, the input's in lane 0 and the
 // output's in lane 1: each the larger magnitude of its pair, at the sample type, as
 // the per-sample path takes it. The two pairs go through one register together.
-template <typename Sample, typename Pair>
-inline v2d frameLevels (Pair in, Pair out)
+template <typename Sample>
+inline v2d frameLevels (FrameSamples<Sample> in, FrameSamples<Sample> out)
 {
+    typedef Sample Pair __attribute__ ((vector_size (2 * sizeof (Sample))));
     typedef Sample Quad __attribute__ ((vector_size (4 * sizeof (Sample))));
     typedef long long QuadBits __attribute__ ((vector_size (4 * sizeof (Sample))));
     // in0 out0 in1 out1, their magnitudes, then the larger of each line's two.
-    const Quad both = __builtin_shufflevector (in, out, 0, 2, 1, 3);
+    constexpr int next = sizeof (FrameSamples<Sample>) / sizeof (Sample);
+    const Quad both = __builtin_shufflevector (in, out, 0, next, 1, next + 1);
     const Quad magnitudes = (Quad) ((QuadBits) both & ~(QuadBits) -Quad {});
     const Pair first = __builtin_shufflevector (magnitudes, magnitudes, 0, 1);
     const Pair second = __builtin_shufflevector (magnitudes, magnitudes, 2, 3);
@@ -433,7 +455,7 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     // frame; each stage keeps its own states, so its frames stay in order however the
     // stages of neighbouring frames interleave.
 
-    typedef Sample SamplePair __attribute__ ((vector_size (2 * sizeof (Sample))));
+    using SamplePair = FrameSamples<Sample>;
 
     // The input, the feedback and the write path up to the saturation's loop; the
     // input's pair, for its meter.
@@ -491,13 +513,20 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     const auto mixOut = [&](int i, auto steady) __attribute__ ((always_inline))
     {
         const v2d mixed = S::mix<Sample> (wet, echoOut[i], dry, dryIn[i]);
-        const v2d out = S::applyGain<Sample> (mixed,
-                                              decltype (steady)::value ? gain : S::smooth (gain, gainTarget, gainK));
-        const Sample o0 = (Sample) out[0];
-        const Sample o1 = (Sample) out[1];
-        out0[i] = o0;
-        out1[i] = o1;
-        return SamplePair { o0, o1 };
+        const double g = decltype (steady)::value ? gain : S::smooth (gain, gainTarget, gainK);
+        SamplePair out;
+        // Float blocks in a whole register: applyGain's rounding to float, straight
+        // into the register's first two floats (the two after them 0).
+        if constexpr (sizeof (SamplePair) == 16 && std::is_same_v<Sample, float>)
+            out = (SamplePair) _mm_cvtpd_ps ((__m128d) (mixed * g));
+        else
+        {
+            const v2d o = S::applyGain<Sample> (mixed, g);
+            out = SamplePair { (Sample) o[0], (Sample) o[1] };
+        }
+        out0[i] = out[0];
+        out1[i] = out[1];
+        return out;
     };
 
     // The levels of a frame in and a frame out into the meters. counted: the frames
