@@ -529,7 +529,8 @@ struct Stages
     }
 
     // The write at index 0 also renews the guard copy past the ring's end.
-    static void ringStore (double* samples, int mask, int index, double x)
+    template <typename Index>
+    static void ringStore (double* samples, Index mask, Index index, double x)
     {
         samples[index] = x;
         if (__builtin_expect (index == 0, 0))
@@ -543,7 +544,8 @@ struct Stages
     }
 
     // The sample at index and the one after it (the guard copy after the last).
-    static DoublePair ringPair (const double* samples, int index)
+    template <typename Index>
+    static DoublePair ringPair (const double* samples, Index index)
     {
         DoublePair pair;
         __builtin_memcpy (&pair, samples + index, sizeof pair);

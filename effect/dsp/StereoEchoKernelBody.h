@@ -39,14 +39,16 @@ struct ThisBuild
 using S = dsp::Stages<ThisBuild>;
 
 using echokernel::v2d;
-// The whole part of a read position: 64-bit where the build converts doubles to 64-bit
-// integers in one operation (AVX-512DQ), which also spares widening the ring's index;
-// 32-bit elsewhere. A position lies within the ring, where both are exact.
+// The ring's indices and the whole part of a read position: 64-bit where the build
+// converts doubles to 64-bit integers in one operation (AVX-512DQ), so that an index
+// reaches an address without widening; 32-bit elsewhere. A position lies within the
+// ring, where both are exact.
 #if defined(__AVX512DQ__) && defined(__AVX512VL__)
-typedef long long Whole __attribute__ ((vector_size (16)));
+typedef long long Index;
 #else
-typedef int Whole __attribute__ ((vector_size (8)));
+typedef int Index;
 #endif
+typedef Index Whole __attribute__ ((vector_size (2 * sizeof (Index))));
 typedef double vNd __attribute__ ((vector_size (8 * ECHO_KERNEL_LANES)));
 typedef long long vNl __attribute__ ((vector_size (8 * ECHO_KERNEL_LANES)));
 
@@ -432,11 +434,11 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
     // kernel takes the lines only so): one head and one mask serve both.
     double* const samplesL = lanes.ring[0].samples;
     double* const samplesR = lanes.ring[1].samples;
-    const int mask = lanes.ring[0].mask;
+    const Index mask = lanes.ring[0].mask;
     // The write position as the reads see it (the frame's own sample written), and
     // where the writes are: the same, except while a chunk runs staged.
-    int head = lanes.ring[0].writeIndex;
-    int write = head;
+    Index head = lanes.ring[0].writeIndex;
+    Index write = head;
 
     alignas (64) double modL[chunkFrames + 8];
     alignas (64) double modR[chunkFrames + 8];
@@ -626,8 +628,8 @@ void runBlock (echokernel::Lanes& lanes, Sample* ch0, Sample* ch1, int numFrames
 
     lanes.echoState = line;
     voice.saturation = saturation;
-    lanes.ring[0].writeIndex = write;
-    lanes.ring[1].writeIndex = write;
+    lanes.ring[0].writeIndex = (int) write;
+    lanes.ring[1].writeIndex = (int) write;
     lanes.gain = gain;
     // What the block summed goes back to the meters, to go on with in the next one.
     inputMeter.sum = meterSums[0];
