@@ -147,6 +147,35 @@ TEST (DezorCharacter, WritePathWithoutSaturationIsItsFiltersTimesTheToneGain)
     EXPECT_NEAR (character.getToneGainTarget(), std::pow (10.0, -3.8 / 20.0), 1e-12);
 }
 
+TEST (DezorCharacter, WritePathWithSaturationIsItsStagesInSeries)
+{
+    // The character runs the saturation's gains inside its filters; its write path
+    // must still be the peaking filter, the low cut, the saturation with its gains,
+    // the low-pass and the tone gain, one after the other, up to rounding.
+    const double sr = 44100.0;
+    for (bool drive : { false, true })
+    {
+        auto character = makeCharacter (sr, 20.0, 5.0, true, drive);
+        for (int n = 0; n < static_cast<int> (sr * 2.0); ++n) // let the tone gain fade in
+            character.processOnWrite (0.0);
+
+        auto peaking = character.getPeaking();
+        auto lowCut = character.getLowCut();
+        auto saturation = character.getSaturation();
+        auto lowPass = character.getLowPass();
+        double largest = 0.0;
+        for (double x : dsptest::noise (20000, 2.0, 5))
+        {
+            const double y = character.processOnWrite (x);
+            const double expected = lowPass.process (saturation.process (lowCut.process (peaking.process (x))))
+                                    * character.getToneGainTarget();
+            ASSERT_NEAR (y, expected, 1e-9) << drive;
+            largest = std::max (largest, std::fabs (y));
+        }
+        EXPECT_GT (largest, 0.05) << drive;
+    }
+}
+
 TEST (DezorCharacter, FeedbackPathShelvesAndDriveCut)
 {
     struct Case
