@@ -528,9 +528,9 @@ struct Stages
         return lastRead * e.feedbackGain;
     }
 
-    // The write at index 0 also renews the guard copy past the ring's end.
-    template <typename Index>
-    static void ringStore (double* samples, Index mask, Index index, double x)
+    // The write at index 0 also renews the guard copy past the ring's end. The index
+    // comes as wide as an address, whatever width the caller counts in.
+    static void ringStore (double* samples, long long mask, long long index, double x)
     {
         samples[index] = x;
         if (__builtin_expect (index == 0, 0))
