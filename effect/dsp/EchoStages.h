@@ -581,8 +581,16 @@ struct Stages
     template <typename V>
     static V lfoSine (V p)
     {
+        V numerator, denominator;
+        lfoSineTerms (p, numerator, denominator);
+        return numerator / denominator;
+    }
+    template <typename V>
+    static void lfoSineTerms (V p, V& numerator, V& denominator)
+    {
         const V t = (4.0 - (2.0 * magnitudeOf (p))) * p;
-        return (t * ((t * t) + 27.0)) / (((9.0 * t) * t) + 27.0);
+        numerator = t * ((t * t) + 27.0);
+        denominator = ((9.0 * t) * t) + 27.0;
     }
 
     // A phase a step on, wrapped at the top only. The wrap comes once a cycle; as a

@@ -73,6 +73,25 @@ inline void storeLanes (double* p, V v)
     __builtin_memcpy (p, &v, sizeof v);
 }
 
+// Two registers of the oscillators' sines. The builds held to the per-sample path
+// within rounding take both quotients from one division: the oscillators' passes wait
+// on the divider, which takes as long per lane at any width. The baseline divides
+// each, as that path does.
+inline void lfoSines (vNd a, vNd b, vNd& sineA, vNd& sineB)
+{
+#if defined(__FMA__)
+    vNd numeratorA, denominatorA, numeratorB, denominatorB;
+    S::lfoSineTerms (a, numeratorA, denominatorA);
+    S::lfoSineTerms (b, numeratorB, denominatorB);
+    const vNd reciprocal = 1.0 / (denominatorA * denominatorB);
+    sineA = (numeratorA * denominatorB) * reciprocal;
+    sineB = (numeratorB * denominatorA) * reciprocal;
+#else
+    sineA = S::lfoSine (a);
+    sineB = S::lfoSine (b);
+#endif
+}
+
 // The modulation of both lines, a chunk of frames at a time ahead of the audio. The
 // oscillators' phases are running sums and stay sequential; their sines run across
 // frames in the widest registers. LFO 2 and LFO 4 step with the factor 1, so their
@@ -110,8 +129,13 @@ public:
         // The sines of LFO 2 and LFO 4 set the factors of LFO 1 and LFO 3. The phases
         // and factors are kept in pairs, LFO 1 (or 2) then LFO 3 (or 4) for each frame.
         const vNd bend = alternate (0.1 * settings.depth[1], 0.075 * settings.depth[3]);
-        for (int k = 0; k < 2 * padded; k += lanesN)
-            storeLanes (f13 + k, S::lfoFactor (bend, S::lfoSine (loadLanes<vNd> (p24 + k))));
+        for (int k = 0; k < 2 * padded; k += 2 * lanesN)
+        {
+            vNd sineA, sineB;
+            lfoSines (loadLanes<vNd> (p24 + k), loadLanes<vNd> (p24 + k + lanesN), sineA, sineB);
+            storeLanes (f13 + k, S::lfoFactor (bend, sineA));
+            storeLanes (f13 + k + lanesN, S::lfoFactor (bend, sineB));
+        }
         if (rest > 0)
             step (n, rest < chunkFrames ? rest : chunkFrames, false);
         else
@@ -122,8 +146,10 @@ public:
         vNl markers = {};
         for (int k = 0; k < 2 * padded; k += 2 * lanesN)
         {
-            const vNd w0 = weight * S::lfoSine (loadLanes<vNd> (p13 + k));
-            const vNd w1 = weight * S::lfoSine (loadLanes<vNd> (p13 + k + lanesN));
+            vNd sine0, sine1;
+            lfoSines (loadLanes<vNd> (p13 + k), loadLanes<vNd> (p13 + k + lanesN), sine0, sine1);
+            const vNd w0 = weight * sine0;
+            const vNd w1 = weight * sine1;
             const vNd m = everyOtherLane<1> (w0, w1) + everyOtherLane<0> (w0, w1);
             storeLanes (left + k / 2, m);
             // The right line takes the left line's modulation; a value that is not
