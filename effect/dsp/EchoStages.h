@@ -427,7 +427,7 @@ struct Stages
         {
             typedef long long Bits __attribute__ ((vector_size (sizeof (V))));
             const Bits sign = (Bits) -V {}; // -0: the sign bit alone
-            const V magnitude = (V) ((Bits) z & ~sign);
+            const V magnitude = magnitudeOf (z);
             const V limit = (V) (((Bits) z & sign) | (Bits) (V {} + clipLimit));
             return magnitude > clipKnee ? offset + limit : curve;
         }

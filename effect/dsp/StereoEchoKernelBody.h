@@ -229,7 +229,7 @@ private:
         v2d reach13 = {};
         for (int k = 0; k < lanesN; ++k)
             reach13[k & 1] += moves[k];
-        const v2d reach24 = v2d { (double) n24, (double) n24 } * (increment24 < 0.0 ? -increment24 : increment24);
+        const v2d reach24 = v2d { (double) n24, (double) n24 } * S::magnitudeOf (increment24);
         if (staysBelowTop (ab, reach13) && staysBelowTop (cd, reach24))
             advance<false> (ab, cd, increment13, increment24, n13, n24);
         else
@@ -250,7 +250,7 @@ private:
     // with room for the rounding of the steps' sums.
     static bool staysBelowTop (v2d phase, v2d reach)
     {
-        const v2d magnitude = phase < 0.0 ? -phase : phase;
+        const v2d magnitude = S::magnitudeOf (phase);
         const v2d highest = phase + reach + 1.0e-9 * (1.0 + magnitude + reach);
         return highest[0] <= 2.0 && highest[1] <= 2.0;
     }
@@ -405,6 +405,8 @@ inline v2d frameLevels (FrameSamples<Sample> in, FrameSamples<Sample> out)
     // in0 out0 in1 out1, their magnitudes, then the larger of each line's two.
     constexpr int next = sizeof (FrameSamples<Sample>) / sizeof (Sample);
     const Quad both = __builtin_shufflevector (in, out, 0, next, 1, next + 1);
+    // Spelled out here, not S::magnitudeOf: a quad of doubles is wider than the
+    // baseline build's registers, and no function may take or return it there.
     const Quad magnitudes = (Quad) ((QuadBits) both & ~(QuadBits) -Quad {});
     const Pair first = __builtin_shufflevector (magnitudes, magnitudes, 0, 1);
     const Pair second = __builtin_shufflevector (magnitudes, magnitudes, 2, 3);
