@@ -6,8 +6,9 @@
 // the same stages as the lines' own processSample (EchoStages.h); the baseline build
 // gives the per-sample path's output bit for bit, and the builds for wider
 // instruction sets may differ from it by rounding: the rounding that fused
-// multiply-adds save, and in the AVX-512 build that of one product of the saturation's
-// clip, summed from other terms.
+// multiply-adds save, that of the oscillators' sines taken two registers to a
+// division, and in the AVX-512 build that of one product of the saturation's clip,
+// summed from other terms.
 //
 // The kernel keeps the lines' states while it runs them, and hands them back when
 // the per-sample path is to run instead. It re-reads the lines' settings only after

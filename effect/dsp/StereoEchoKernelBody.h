@@ -7,8 +7,9 @@
 // It runs the echo's stages (EchoStages.h) with the left and right lines in the two
 // lanes of one register, in the per-sample path's order for each line, so that the
 // baseline build gives that path's output bit for bit. Builds with fused multiply-add
-// may round less often, and the AVX-512 build sums one product of the clip from
-// other terms (Stages::shortChain); nothing else differs. Everything here has internal
+// may round less often, take the oscillators' sines two registers to a division
+// (lfoSines), and the AVX-512 build sums one product of the clip from other terms
+// (Stages::shortChain); nothing else differs. Everything here has internal
 // linkage and calls no library function.
 
 #include "effect/dsp/LevelMeter.h"
