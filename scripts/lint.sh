@@ -38,6 +38,18 @@ check_tidy() {
   # pictures and fonts); only those are built, nothing else is compiled.
   cmake --build "$dir" -j"$jobs" --target tarnello_generated_sources >/dev/null
 
+  # The database is gcc's: the options of GCC's own that clang doesn't take (the
+  # scheduling asked of one build of the kernel) are taken out of it.
+  python3 - "$dir/compile_commands.json" <<'EOF'
+import json, sys
+path = sys.argv[1]
+gccOnly = ("-fschedule-insns", "-fsched-pressure")
+entries = json.load(open(path))
+for entry in entries:
+    entry["command"] = " ".join(word for word in entry["command"].split(" ") if word not in gccOnly)
+json.dump(entries, open(path, "w"), indent=0)
+EOF
+
   # Our own translation units: under the tree, not in a build folder.
   local units
   units=$(python3 - "$dir/compile_commands.json" "$root" <<'EOF'
