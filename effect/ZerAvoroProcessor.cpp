@@ -347,12 +347,6 @@ void ZerAvoroProcessor::process (juce::dsp::AudioBlock<Sample>& block, int numSa
     if (n <= 0 || numChannels == 0)
         return;
 
-    enum class Layout
-    {
-        mono,
-        monoToStereo,
-        stereo
-    };
     // The block's own channel count has the last word: a loop never touches a
     // channel the block doesn't have.
     Layout layout = Layout::stereo;
@@ -361,6 +355,18 @@ void ZerAvoroProcessor::process (juce::dsp::AudioBlock<Sample>& block, int numSa
     else if (numIns.load() == 1 && numOuts.load() == 2)
         layout = Layout::monoToStereo;
 
+    Sample* ch0 = block.getChannelPointer (0);
+    Sample* ch1 = layout == Layout::mono ? nullptr : block.getChannelPointer (1);
+    if (layout == Layout::mono)
+        kernel.handBack();
+    else if (kernel.process (blockMix, outputGain, inputMeter, outputMeter, ch0, ch1, n, layout == Layout::stereo))
+        return;
+    processSamples (ch0, ch1, n, layout);
+}
+
+template <typename Sample>
+void ZerAvoroProcessor::processSamples (Sample* ch0, Sample* ch1, int n, Layout layout)
+{
     const double wl = blockMix.wetL, dl = blockMix.dryL, wr = blockMix.wetR, dr = blockMix.dryR;
     const double target = blockMix.gainTarget;
     const double k = blockMix.gainK;
@@ -369,11 +375,9 @@ void ZerAvoroProcessor::process (juce::dsp::AudioBlock<Sample>& block, int numSa
     using S = dsp::PlainStages;
     auto& left = *leftLine;
     auto& right = *rightLine;
-    Sample* ch0 = block.getChannelPointer (0);
 
     if (layout == Layout::mono)
     {
-        kernel.handBack();
         for (int i = 0; i < n; ++i)
         {
             const double x0 = ch0[i];
@@ -386,12 +390,8 @@ void ZerAvoroProcessor::process (juce::dsp::AudioBlock<Sample>& block, int numSa
     }
     else
     {
-        Sample* ch1 = block.getChannelPointer (1);
-        const bool stereoIn = layout == Layout::stereo;
-        if (kernel.process (blockMix, outputGain, inputMeter, outputMeter, ch0, ch1, n, stereoIn))
-            return;
-
         // Mono to stereo feeds channel 0 to both lines and both dry paths.
+        const bool stereoIn = layout == Layout::stereo;
         for (int i = 0; i < n; ++i)
         {
             const Sample s0 = ch0[i];

@@ -121,6 +121,17 @@ private:
     template <typename Sample>
     void process (juce::dsp::AudioBlock<Sample>& block, int numSamples, double bpm);
 
+    enum class Layout
+    {
+        mono,
+        monoToStereo, // channel 0 feeds both lines and both dry paths
+        stereo
+    };
+    // The block sample by sample, where the kernel doesn't run it (mono, or a block
+    // it hands back). Out of line: the kernel's path doesn't pay for its registers.
+    template <typename Sample>
+    __attribute__ ((noinline)) void processSamples (Sample* ch0, Sample* ch1, int n, Layout layout);
+
     // Derives what the changes marked since the last block touch, from the parameters'
     // values now. The audio thread, at the start of a block, or while no block runs.
     void takeSettings();
